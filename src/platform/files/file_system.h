@@ -1,0 +1,88 @@
+// The file layer: every byte the program reads or writes goes through here.
+//
+// Paths are program paths: DOS paths in code page 1252 ("C:\HXTEMP\ASIGVALT.DBF",
+// "\HORVEX8\MIRSAL.chm" on the current drive). The host implementation also takes
+// absolute host paths ("/home/ana/x.dbf", UTF-8) so that the batch command can
+// name any file. Names are matched without regard to case; a new file is created
+// with its name as written.
+//
+// Every failure throws FileError (file_error.h) at once; nothing is left in a
+// sticky error state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace th::files {
+
+// How an open file is shared with other openers (this process or another).
+// Exclusive takes an operating-system lock that a second exclusive or shared
+// open of the same file fails on; Shared takes a lock that only Exclusive
+// conflicts with; None takes no lock (plain byte copies).
+enum class Share { None, Shared, Exclusive };
+
+// An open file. Move-only by being held in a unique_ptr; the destructor closes
+// silently, close() reports.
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Reads up to n bytes at the current position. Returns the number read;
+  // 0 means end of file.
+  virtual std::size_t read(void* buffer, std::size_t n) = 0;
+  // Writes n bytes at the current position. Returns how many were stored; a
+  // short count (a full disk) is not an error here, the caller decides.
+  virtual std::size_t write(const void* buffer, std::size_t n) = 0;
+  virtual void seek(std::uint64_t position) = 0;
+  virtual std::uint64_t size() = 0;
+  virtual void truncate(std::uint64_t size) = 0;
+  // Forces what was written down to the storage device.
+  virtual void sync() = 0;
+  virtual void close() = 0;
+  // The program path this file was opened with.
+  virtual const std::string& path() const = 0;
+
+  // Conveniences on top of the primitives.
+  // Reads exactly n bytes at position or throws (code 100).
+  void readAt(std::uint64_t position, void* buffer, std::size_t n);
+  // Writes all n bytes at position or throws (code 101 on a short write).
+  void writeAt(std::uint64_t position, const void* buffer, std::size_t n);
+};
+
+enum class EntryKind { File, Directory };
+struct DirEntry {
+  std::string name;  // as stored, code page 1252
+  EntryKind kind;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens an existing file for reading.
+  virtual std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) = 0;
+  // Opens an existing file for reading and writing.
+  virtual std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) = 0;
+  // Creates a file, or truncates an existing one to zero length, for reading and writing.
+  virtual std::unique_ptr<File> create(const std::string& path, Share share = Share::None) = 0;
+
+  virtual bool fileExists(const std::string& path) = 0;
+  virtual bool directoryExists(const std::string& path) = 0;
+  // Creates the folder and any missing parent. Throws on failure.
+  virtual void createDirectories(const std::string& path) = 0;
+  // Deletes a file. Returns false when it did not exist or could not be deleted.
+  virtual bool remove(const std::string& path) = 0;
+  // Renames a file, replacing the target atomically where the system allows.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  virtual std::vector<DirEntry> list(const std::string& directory) = 0;
+  // True when both paths name the same existing file or folder (other spelling,
+  // other letter case, a link).
+  virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+  // Forces a folder's entries (after renames) down to the storage device.
+  virtual void syncDirectory(const std::string& directory) = 0;
+};
+
+}  // namespace th::files

@@ -1,0 +1,53 @@
+// The file layer over the host's POSIX file system.
+//
+// DOS paths go through the drive map (each existing name matched without
+// regard to case, new names created as written); absolute host paths ("/...")
+// and relative ones are used as given (UTF-8).
+//
+// Windows behaviour kept on purpose, because the programs sharing these files
+// run under Wine and rely on it:
+// - a file whose write permission bits are all off is read-only (the DOS
+//   attribute, as Wine maps it): opening it for writing fails with 5 and
+//   deleting it fails, whoever runs the program;
+// - an exclusive opener keeps everybody else out: a second exclusive, shared
+//   or plain open, a delete and a rename over it all fail (32 for the opens).
+//   The locks are flock() locks, so they conflict between two opens within
+//   this process as well as between processes;
+// - a missing folder in the path gives 3, a missing file in an existing folder 2.
+#pragma once
+
+#include "platform/files/dos_path.h"
+#include "platform/files/file_system.h"
+
+namespace th::files {
+
+class HostFileSystem : public FileSystem {
+ public:
+  explicit HostFileSystem(DriveMap drives);
+
+  std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) override;
+  std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) override;
+  std::unique_ptr<File> create(const std::string& path, Share share = Share::None) override;
+
+  bool fileExists(const std::string& path) override;
+  bool directoryExists(const std::string& path) override;
+  void createDirectories(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  void rename(const std::string& from, const std::string& to) override;
+  std::vector<DirEntry> list(const std::string& directory) override;
+  bool sameFile(const std::string& a, const std::string& b) override;
+  void syncDirectory(const std::string& directory) override;
+
+  // The host path a program path names. Throws FileError 3 for a DOS path on
+  // a drive without a mapping.
+  std::string hostPath(const std::string& path) const;
+  const DriveMap& drives() const { return drives_; }
+
+ private:
+  enum class Mode { Read, ReadWrite, Create };
+  std::unique_ptr<File> open(const std::string& path, Mode mode, Share share);
+
+  DriveMap drives_;
+};
+
+}  // namespace th::files

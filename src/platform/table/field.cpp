@@ -1,0 +1,283 @@
+#include "platform/table/field.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/error.h"
+#include "platform/table/field_codec.h"
+#include "platform/table/table.h"
+#include "platform/table/table_messages.h"
+#include "platform/text/messages.h"
+#include "platform/text/number_text.h"
+
+namespace th::table {
+
+const FieldInfo& Field::info() const { return table_->header().fields[std::size_t(index_)]; }
+const std::uint8_t* Field::bytes() const { return table_->rowBytes() + info().offset; }
+std::uint8_t* Field::writableBytes() { return table_->editableRow() + info().offset; }
+
+bool Field::isOpaque() const {
+  switch (type()) {
+    case 'M': case 'G': case 'P': case 'W': case 'Q': case '0': return true;
+    case 'B': return table_->header().family != Family::VisualFoxPro;  // dBase: binary memo
+    default: return false;
+  }
+}
+
+bool Field::isNumeric() const {
+  switch (type()) {
+    case 'N': case 'F': case 'I': case '+': case 'O': case 'Y': return true;
+    case 'B': return table_->header().family == Family::VisualFoxPro;
+    default: return false;
+  }
+}
+
+bool Field::IsNull() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return true;
+  const std::uint8_t* p = bytes();
+  switch (f.type) {
+    case 'C': case 'V': return false;  // an empty text is a value, the empty one
+    case 'N': case 'F': { bool bad; return !codec::numericText(codec::trimmedText(p, f.size), &bad) && !bad; }
+    case 'D': return !codec::dateField(p);
+    case 'L': return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
+    case 'I': return table_->header().family == Family::Level7 && !codec::level7Integer(p);
+    case '+': return !codec::level7Integer(p);
+    case 'O': return !codec::level7Double(p);
+    case 'T': return !codec::foxDateTime(p);
+    case '@': return !codec::level7Timestamp(p);
+    default: return isOpaque();
+  }
+}
+
+std::string_view Field::text() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return {};
+  const std::uint8_t* p = bytes();
+  if (f.type == 'V' && f.varLengthBit >= 0 && table_->nullFlag(f.varLengthBit))
+    return {reinterpret_cast<const char*>(p), std::min<std::size_t>(p[f.size - 1], std::size_t(f.size - 1))};
+  std::string_view t = codec::trimmedText(p, f.size);
+  if (f.type == 'N' || f.type == 'F')
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  return t;
+}
+
+std::optional<double> Field::number() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return std::nullopt;
+  const std::uint8_t* p = bytes();
+  const bool vfp = table_->header().family == Family::VisualFoxPro;
+  switch (f.type) {
+    case 'N': case 'F': {
+      bool bad;
+      auto v = codec::numericText(text(), &bad);
+      if (bad) throw Error(fmt::format(fmt::runtime(msg::kNotAFloat), text()));
+      return v;
+    }
+    case 'I': {
+      if (vfp) return double(codec::vfpInteger(p));
+      auto v = codec::level7Integer(p);
+      return v ? std::optional<double>(*v) : std::nullopt;
+    }
+    case '+': { auto v = codec::level7Integer(p); return v ? std::optional<double>(*v) : std::nullopt; }
+    case 'B': return codec::vfpDouble(p);
+    case 'O': return codec::level7Double(p);
+    case 'Y': return codec::currency(p);
+    default: return std::nullopt;
+  }
+}
+
+[[noreturn]] void Field::cannot(const char* kind) const {
+  throw Error(fmt::format(fmt::runtime(msg::kCannotConvertFmt), name(), kind));
+}
+
+std::string Field::AsString() const {
+  const FieldInfo& f = info();
+  if (isOpaque() || (f.nullBit >= 0 && table_->nullFlag(f.nullBit))) return {};
+  const std::uint8_t* p = bytes();
+  switch (f.type) {
+    case 'C': case 'V': return std::string(text());
+    case 'N': case 'F':
+      // A whole-number field gives its digits as stored; one with decimals the
+      // shortest form of its value.
+      if (f.decimals == 0) return std::string(text());
+      [[fallthrough]];
+    case 'I': case '+': case 'B': case 'O': case 'Y': {
+      auto v = number();
+      return v ? text::formatFloat(*v) : std::string();
+    }
+    case 'D': {
+      auto d = codec::dateField(p);
+      if (!d) return {};
+      int y, m, dd;
+      codec::civilFromJulianDay(codec::julianFromDateTime(*d), y, m, dd);
+      return fmt::format("{:02}/{:02}/{:04}", dd, m, y);
+    }
+    case 'T': { auto v = codec::foxDateTime(p); return v ? codec::isoDateTime(*v) : std::string(); }
+    case '@': { auto v = codec::level7Timestamp(p); return v ? codec::isoDateTime(*v) : std::string(); }
+    case 'L':
+      if (std::strchr("TtYy", p[0]) && p[0]) return "T";
+      if (std::strchr("FfNn", p[0]) && p[0]) return "F";
+      return {};
+    default: return {};
+  }
+}
+
+std::int32_t Field::AsInteger() const {
+  const FieldInfo& f = info();
+  switch (f.type) {
+    case 'C': case 'V': return text::strToInt(text());
+    case 'L': return AsBoolean() ? 1 : 0;
+    case 'D': case 'T': case '@': return std::int32_t(AsDateTime());
+    default: break;
+  }
+  if (isOpaque()) cannot("entero");
+  auto v = number();
+  if (!v) return 0;
+  double r = text::roundHalfEven(*v);
+  if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+    throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), AsString()));
+  return std::int32_t(r);
+}
+
+double Field::AsFloat() const {
+  const FieldInfo& f = info();
+  switch (f.type) {
+    case 'C': case 'V': return text::strToFloat(text(), text::localeDecimalSeparator());
+    case 'L': return AsBoolean() ? 1 : 0;
+    case 'D': case 'T': case '@': return AsDateTime();
+    default: break;
+  }
+  if (isOpaque()) cannot("n\xFAmero");
+  return number().value_or(0.0);
+}
+
+double Field::AsDateTime() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return 0;
+  const std::uint8_t* p = bytes();
+  switch (f.type) {
+    case 'D': return codec::dateField(p).value_or(0.0);
+    case 'T': return codec::foxDateTime(p).value_or(0.0);
+    case '@': return codec::level7Timestamp(p).value_or(0.0);
+    case 'C': case 'V': {
+      std::string_view t = text();
+      if (t.empty()) return 0;
+      int d = 0, m = 0, y = 0;
+      char tail = 0;
+      std::string s(t);
+      if (std::sscanf(s.c_str(), "%d/%d/%d%c", &d, &m, &y, &tail) == 3 && y > 0) {
+        auto v = codec::dateField(reinterpret_cast<const std::uint8_t*>(fmt::format("{:04}{:02}{:02}", y, m, d).c_str()));
+        if (v) return *v;
+      }
+      throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), t));
+    }
+    default: break;
+  }
+  if (isNumeric()) return number().value_or(0.0);
+  cannot("fecha");
+}
+
+bool Field::AsBoolean() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return false;
+  if (f.type == 'L') return std::strchr("TtYy", bytes()[0]) && bytes()[0];
+  if (isNumeric()) return number().value_or(0.0) != 0;
+  if (f.type == 'C' || f.type == 'V') {
+    std::string_view t = text();
+    return t == "T" || t == "t" || t == "Y" || t == "y" || t == "S" || t == "s" || t == "True" || t == "TRUE";
+  }
+  cannot("l\xF3gico");
+}
+
+void Field::Clear() {
+  std::uint8_t* p = writableBytes();
+  std::memset(p, ' ', std::size_t(size()));
+}
+
+void Field::putNumber(double value, const std::string& shown) {
+  const FieldInfo& f = info();
+  if (f.type != 'N' && f.type != 'F') cannot("n\xFAmero");
+  if (!std::isfinite(value)) throw Error(fmt::format(fmt::runtime(msg::kValueTooWideFmt), shown, name()));
+  std::string digits = fmt::format("{:.{}f}", value, f.decimals);
+  if (digits.find_first_not_of("-0.") == std::string::npos) digits = fmt::format("{:.{}f}", 0.0, f.decimals);
+  if (int(digits.size()) > f.size) throw Error(fmt::format(fmt::runtime(msg::kValueTooWideFmt), shown, name()));
+  std::uint8_t* p = writableBytes();
+  std::memset(p, ' ', std::size_t(f.size));
+  std::memcpy(p + f.size - digits.size(), digits.data(), digits.size());
+}
+
+void Field::SetAsString(std::string_view value) {
+  const FieldInfo& f = info();
+  switch (f.type) {
+    case 'C': {
+      std::uint8_t* p = writableBytes();
+      std::size_t n = std::min<std::size_t>(value.size(), std::size_t(f.size));
+      std::memcpy(p, value.data(), n);
+      std::memset(p + n, ' ', std::size_t(f.size) - n);
+      return;
+    }
+    case 'N': case 'F': {
+      std::string_view t = value;
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      if (t.empty()) return Clear();
+      if (f.decimals == 0) return SetAsInteger(text::strToInt(t));
+      return SetAsFloat(text::strToFloat(t, text::localeDecimalSeparator()));
+    }
+    case 'L': {
+      if (value.empty()) return Clear();
+      char c = value[0];
+      return SetAsBoolean(c == 'T' || c == 't' || c == 'Y' || c == 'y' || c == 'S' || c == 's');
+    }
+    case 'D': {
+      if (value.empty()) return Clear();
+      int d = 0, m = 0, y = 0;
+      char tail = 0;
+      std::string s(value);
+      if (std::sscanf(s.c_str(), "%d/%d/%d%c", &d, &m, &y, &tail) == 3) {
+        std::string stored = fmt::format("{:04}{:02}{:02}", y, m, d);
+        if (stored.size() == 8 && codec::dateField(reinterpret_cast<const std::uint8_t*>(stored.data()))) {
+          std::memcpy(writableBytes(), stored.data(), 8);
+          return;
+        }
+      }
+      throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), value));
+    }
+    default: cannot("texto");
+  }
+}
+
+void Field::SetAsInteger(std::int32_t value) {
+  const FieldInfo& f = info();
+  switch (f.type) {
+    case 'C': return SetAsString(std::to_string(value));
+    case 'L': return SetAsBoolean(value != 0);
+    case 'N': case 'F': return putNumber(double(value), std::to_string(value));
+    default: cannot("entero");
+  }
+}
+
+void Field::SetAsFloat(double value) {
+  const FieldInfo& f = info();
+  if (f.type == 'C') return SetAsString(text::formatFloat(value));
+  putNumber(value, text::formatFloat(value));
+}
+
+void Field::SetAsDateTime(double value) {
+  if (type() != 'D') cannot("fecha");
+  std::string stored = codec::dateText(value);
+  if (stored.size() != 8) throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), stored));
+  std::memcpy(writableBytes(), stored.data(), 8);
+}
+
+void Field::SetAsBoolean(bool value) {
+  if (type() == 'C') return SetAsString(value ? "T" : "F");
+  if (type() != 'L') cannot("l\xF3gico");
+  writableBytes()[0] = value ? 'T' : 'F';
+}
+
+}  // namespace th::table

@@ -1,0 +1,71 @@
+// A field of the open table's current row, read and written by access kind.
+//
+// Conversions between the stored type and the access kind:
+//   - character fields read without their trailing padding; a longer text is
+//     stored cut to the field's width;
+//   - an empty numeric field reads as 0, an empty date as date-time 0, any
+//     empty field as the empty text;
+//   - a numeric field read as an integer is rounded to the nearest integer, a
+//     half to the even neighbour; read as text it gives its digits;
+//   - text that is no number raises "'<text>' no es un valor entero válido" or
+//     "'<text>' no es un valor punto flotante válido".
+// Date-times count days since 1899-12-30, the time as the fraction of the day.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/table/dbf_header.h"
+
+namespace th::table {
+
+class Table;
+
+class Field {
+ public:
+  Field(Table& table, int index) : table_(&table), index_(index) {}
+
+  const FieldInfo& info() const;
+  const std::string& name() const { return info().name; }
+  char type() const { return info().type; }
+  int size() const { return info().size; }
+  int decimals() const { return info().decimals; }
+
+  // True when the field holds no value (blanks, or NULL in Visual FoxPro).
+  bool IsNull() const;
+  // Memo, binary and system columns carry no value the engine reads.
+  bool isOpaque() const;
+  // True for the numeric kinds (N, F, I, +, B, O, Y).
+  bool isNumeric() const;
+
+  std::string AsString() const;
+  std::int32_t AsInteger() const;
+  double AsFloat() const;
+  double AsDateTime() const;
+  bool AsBoolean() const;
+  // The stored text without trailing blanks, as a view into the row (character
+  // and numeric fields): the cheap read for hot loops.
+  std::string_view text() const;
+
+  // Writes need the table in edit or insert state.
+  void SetAsString(std::string_view value);
+  void SetAsInteger(std::int32_t value);
+  void SetAsFloat(double value);
+  void SetAsDateTime(double value);
+  void SetAsBoolean(bool value);
+  void Clear();
+
+ private:
+  const std::uint8_t* bytes() const;
+  std::uint8_t* writableBytes();
+  std::optional<double> number() const;
+  void putNumber(double value, const std::string& shown);
+  [[noreturn]] void cannot(const char* kind) const;
+
+  Table* table_;
+  int index_;
+};
+
+}  // namespace th::table

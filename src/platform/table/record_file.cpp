@@ -1,0 +1,169 @@
+#include "platform/table/record_file.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/error.h"
+#include "platform/files/file_error.h"
+#include "platform/table/table_messages.h"
+
+namespace th::table {
+namespace {
+
+constexpr std::size_t kWindowBytes = 256 * 1024;
+constexpr std::size_t kAppendBytes = 256 * 1024;
+constexpr std::uint8_t kEofMark = 0x1A;
+
+std::string baseName(const std::string& path) {
+  auto p = path.find_last_of("\\/:");
+  return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+}  // namespace
+
+RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Share share, bool readOnly,
+                       std::vector<std::string>& warnings)
+    : path_(path), readOnly_(readOnly) {
+  if (readOnly) {
+    file_ = fs.openRead(path, share);
+  } else {
+    try {
+      file_ = fs.openReadWrite(path, share);
+    } catch (const files::FileError& e) {
+      // A file we may not write (read-only media, permissions) can still be read.
+      if (e.code() != files::kAccessDenied) throw;
+      file_ = fs.openRead(path, share);
+      readOnly_ = true;
+    }
+  }
+  const std::uint64_t size = file_->size();
+  std::uint8_t first[32] = {};
+  std::size_t got = 0;
+  file_->seek(0);
+  while (got < sizeof first) {
+    std::size_t n = file_->read(first + got, sizeof first - got);
+    if (n == 0) break;
+    got += n;
+  }
+  std::size_t headerSize = got < 32 ? got : std::min<std::uint64_t>(size, peekHeaderLength(first));
+  headerBytes_.resize(std::max<std::size_t>(headerSize, got));
+  std::memcpy(headerBytes_.data(), first, got);
+  if (headerBytes_.size() > got) file_->readAt(got, headerBytes_.data() + got, headerBytes_.size() - got);
+  header_ = parseHeader(headerBytes_.data(), headerBytes_.size(), path);
+  headerBytes_.resize(header_.headerLength);
+
+  const std::uint64_t room = (size - header_.headerLength) / header_.recordLength;
+  count_ = header_.recordCount;
+  if (room < count_) {
+    count_ = std::uint32_t(room);
+    warnings.push_back(fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount,
+                                   count_, count_));
+  }
+  onDisk_ = count_;
+  window_.resize(std::max<std::size_t>(kWindowBytes / header_.recordLength, 1) * header_.recordLength);
+}
+
+RecordFile::~RecordFile() {
+  if (!file_) return;
+  try {
+    close();
+  } catch (...) {
+    // Reported by an explicit close(); a destructor only releases.
+  }
+}
+
+void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
+  const std::uint32_t capacity = std::uint32_t(window_.size() / header_.recordLength);
+  std::uint32_t want = sequential ? capacity : 1;
+  want = std::min(want, onDisk_ - recno + 1);
+  const std::size_t bytes = std::size_t(want) * header_.recordLength;
+  file_->readAt(header_.recordOffset(recno), window_.data(), bytes);
+  windowFirst_ = recno;
+  windowCount_ = want;
+}
+
+const std::uint8_t* RecordFile::read(std::uint32_t recno) {
+  if (recno == 0 || recno > count_) return nullptr;
+  const std::uint8_t* record;
+  if (recno > onDisk_) {
+    record = appendBuffer_.data() + std::size_t(recno - onDisk_ - 1) * header_.recordLength;
+  } else {
+    if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) fillWindow(recno, recno == lastRead_ + 1);
+    record = window_.data() + std::size_t(recno - windowFirst_) * header_.recordLength;
+  }
+  lastRead_ = recno;
+  if (record[0] == kEofMark && recno <= onDisk_ && !modified_) {
+    // Some writers count records that were never written; the end mark says so.
+    count_ = onDisk_ = recno - 1;
+    windowCount_ = std::min(windowCount_, onDisk_ >= windowFirst_ ? onDisk_ - windowFirst_ + 1 : 0);
+    return nullptr;
+  }
+  return record;
+}
+
+void RecordFile::write(std::uint32_t recno, const std::uint8_t* record) {
+  if (readOnly_) throw Error(msg::kTableReadOnly, path_);
+  const std::size_t len = header_.recordLength;
+  modified_ = true;
+  if (recno > onDisk_) {
+    std::memcpy(appendBuffer_.data() + std::size_t(recno - onDisk_ - 1) * len, record, len);
+    return;
+  }
+  file_->writeAt(header_.recordOffset(recno), record, len);
+  if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
+    std::memcpy(window_.data() + std::size_t(recno - windowFirst_) * len, record, len);
+}
+
+std::uint32_t RecordFile::append(const std::uint8_t* record) {
+  if (readOnly_) throw Error(msg::kTableReadOnly, path_);
+  if (count_ == 0xFFFFFFFFu) throw Error(msg::kTooManyRecords, path_);
+  modified_ = true;
+  appendBuffer_.insert(appendBuffer_.end(), record, record + header_.recordLength);
+  ++count_;
+  if (appendBuffer_.size() >= kAppendBytes) flushAppends();
+  return count_;
+}
+
+void RecordFile::flushAppends() {
+  if (appendBuffer_.empty()) return;
+  file_->writeAt(header_.recordOffset(onDisk_ + 1), appendBuffer_.data(), appendBuffer_.size());
+  onDisk_ = count_;
+  appendBuffer_.clear();
+}
+
+void RecordFile::clear() {
+  if (readOnly_) throw Error(msg::kTableReadOnly, path_);
+  modified_ = true;
+  appendBuffer_.clear();
+  count_ = onDisk_ = 0;
+  windowFirst_ = windowCount_ = 0;
+  file_->truncate(header_.headerLength);
+}
+
+void RecordFile::flush() {
+  if (!modified_ || !file_) return;
+  flushAppends();
+  const std::uint64_t end = header_.recordOffset(count_ + 1);
+  file_->writeAt(end, &kEofMark, 1);
+  file_->truncate(end + 1);
+  stampHeader(headerBytes_.data(), count_);
+  file_->writeAt(0, headerBytes_.data(), 32);
+  header_.recordCount = count_;
+  modified_ = false;
+}
+
+void RecordFile::close() {
+  if (!file_) return;
+  try {
+    flush();
+  } catch (...) {
+    file_.reset();
+    throw;
+  }
+  std::unique_ptr<files::File> file = std::move(file_);
+  file->close();
+}
+
+}  // namespace th::table

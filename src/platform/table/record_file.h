@@ -1,0 +1,69 @@
+// A .DBF file as a header and an array of fixed-size records.
+//
+// Reads go through a window buffer: a walk in stored order reads the file in
+// large blocks, a walk in index order reads single records. Appended records
+// collect in a buffer and reach the file in large writes; flush() writes them,
+// then the record count and the end-of-file mark. Nothing is written unless a
+// record was appended, changed or the table emptied, so a table that is only
+// read stays byte for byte as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_system.h"
+#include "platform/table/dbf_header.h"
+
+namespace th::table {
+
+class RecordFile {
+ public:
+  // Opens an existing table and checks its header. `warnings` receives what the
+  // reader had to skip (records beyond the end of a short file).
+  RecordFile(files::FileSystem& fs, const std::string& path, files::Share share, bool readOnly,
+             std::vector<std::string>& warnings);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const TableHeader& header() const { return header_; }
+  const std::string& path() const { return path_; }
+  bool readOnly() const { return readOnly_; }
+  // Records that can be read (appended ones included).
+  std::uint32_t count() const { return count_; }
+
+  // The bytes of record recno (1-based, <= count()); valid until the next call.
+  // A record whose flag byte is the end-of-file mark ends the table there: the
+  // count shrinks and nullptr is returned.
+  const std::uint8_t* read(std::uint32_t recno);
+  void write(std::uint32_t recno, const std::uint8_t* record);
+  std::uint32_t append(const std::uint8_t* record);
+  // Removes every record.
+  void clear();
+  // Writes what is pending: appended records, the count and date, the end mark.
+  void flush();
+  // Flushes and closes; the destructor closes without reporting.
+  void close();
+  bool modified() const { return modified_; }
+
+ private:
+  void flushAppends();
+  void fillWindow(std::uint32_t recno, bool sequential);
+
+  std::string path_;
+  std::unique_ptr<files::File> file_;
+  TableHeader header_;
+  std::vector<std::uint8_t> headerBytes_;
+  bool readOnly_;
+  bool modified_ = false;
+  std::uint32_t count_ = 0;         // readable records
+  std::uint32_t onDisk_ = 0;        // records in the file proper
+  std::vector<std::uint8_t> appendBuffer_;  // records onDisk_+1 .. count_
+  std::vector<std::uint8_t> window_;
+  std::uint32_t windowFirst_ = 0, windowCount_ = 0;  // records held in the window
+  std::uint32_t lastRead_ = 0;
+};
+
+}  // namespace th::table

@@ -1,0 +1,508 @@
+#include "platform/table/table.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+#include "platform/error.h"
+#include "platform/files/file_error.h"
+#include "platform/table/field_codec.h"
+#include "platform/table/filter.h"
+#include "platform/table/record_file.h"
+#include "platform/table/table_index.h"
+#include "platform/table/table_messages.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/messages.h"
+
+namespace th::table {
+
+// The production index as the open table sees it.
+struct IndexState {
+  std::vector<TagInfo> tags;
+  std::vector<int> tagFields;   // field of each tag, -1 when its key is not a plain field
+  bool maintainable = true;     // every tag can be rebuilt from the rows
+  bool present = false;         // the table has a production index file
+  int active = -1;              // selected tag, -1 for stored order
+  bool stale = true;            // rows changed since `keys` was built
+  detail::TagKeys keys;
+};
+
+namespace {
+
+constexpr std::uint8_t kLive = ' ';
+constexpr std::uint8_t kDeleted = '*';
+
+std::string baseNameOf(const std::string& path) {
+  auto slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool hasLower(const std::string& s) {
+  for (char c : s)
+    if (c >= 'a' && c <= 'z') return true;
+  return false;
+}
+
+// A row as the filter sees it: the columns of a record in its stored bytes.
+class RecordRow final : public FilterRow {
+ public:
+  RecordRow(const TableHeader& h, const std::uint8_t* record) : h_(h), record_(record) {}
+  std::string_view text(int column) const override {
+    const FieldInfo& f = h_.fields[std::size_t(column)];
+    std::string_view t = codec::trimmedText(record_ + f.offset, f.size);
+    if (f.type == 'N' || f.type == 'F')
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    return t;
+  }
+  bool isNumeric(int column) const override {
+    char t = h_.fields[std::size_t(column)].type;
+    return t == 'N' || t == 'F';
+  }
+  double number(int column) const override {
+    bool bad;
+    return codec::numericText(text(column), &bad).value_or(0.0);
+  }
+
+ private:
+  const TableHeader& h_;
+  const std::uint8_t* record_;
+};
+
+FieldInfo storageOf(const FieldDef& d) {
+  FieldInfo f;
+  f.name = d.name;
+  switch (d.kind) {
+    case FieldKind::String: f.type = 'C'; f.size = d.size == 0 ? 30 : d.size; break;
+    case FieldKind::SmallInt: f.type = 'N'; f.size = 6; break;
+    // 11 digits hold the whole 32-bit range, -2147483648 included.
+    case FieldKind::Integer: f.type = 'N'; f.size = 11; break;
+    case FieldKind::Float: f.type = 'N'; f.size = 18; f.decimals = 8; break;
+    case FieldKind::Numeric: f.type = 'N'; f.size = d.size; f.decimals = d.decimals; break;
+    case FieldKind::Boolean: f.type = 'L'; f.size = 1; break;
+    case FieldKind::Date: f.type = 'D'; f.size = 8; break;
+  }
+  const bool badNumeric = f.type == 'N' && (f.size < 1 || f.size > 20 || f.decimals < 0 ||
+                                            (f.decimals > 0 && f.decimals > f.size - 2));
+  bool badName = f.name.empty() || f.name.size() > 10;
+  for (char c : f.name)
+    if (std::uint8_t(c) <= ' ' || c == 0x7F) badName = true;
+  if (badName || f.size < 1 || f.size > 254 || badNumeric)
+    throw Error(fmt::format(fmt::runtime(msg::kBadFieldDefFmt), d.name));
+  return f;
+}
+
+}  // namespace
+
+Table::Table(files::FileSystem& fs, std::string componentName) : fs_(fs), component_(std::move(componentName)) {}
+
+Table::~Table() {
+  try {
+    Close();
+  } catch (...) {
+    // An explicit Close() reports; a destructor only releases.
+  }
+}
+
+void Table::setDatabaseName(std::string folder) { folder_ = std::move(folder); }
+void Table::setTableName(std::string name) { tableName_ = std::move(name); }
+void Table::setExclusive(bool exclusive) { exclusive_ = exclusive; }
+void Table::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+std::string Table::path() const {
+  std::string name = tableName_;
+  auto slash = name.find_last_of("\\/:");
+  if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+    name += hasLower(name) ? ".dbf" : ".DBF";
+  if (folder_.empty()) return name;
+  const char sep = folder_.front() == '/' ? '/' : '\\';
+  return folder_.back() == sep ? folder_ + name : folder_ + sep + name;
+}
+
+std::string Table::companionPath(const char* extension) const {
+  std::string p = path();
+  auto dot = p.rfind('.');
+  std::string ext = p.substr(dot + 1);
+  std::string base = p.substr(0, dot + 1);
+  return base + (hasLower(ext) ? text::lower(extension) : std::string(extension));
+}
+
+const TableHeader& Table::header() const {
+  requireOpen();
+  return file_->header();
+}
+
+void Table::requireOpen() const {
+  if (!file_) throw Error(msg::kTableNotOpen, path());
+}
+
+std::uint32_t Table::RecordCount() const {
+  requireOpen();
+  return file_->count();
+}
+
+std::vector<TagInfo> Table::tags() const { return index_ ? index_->tags : std::vector<TagInfo>{}; }
+
+void Table::Open() {
+  if (file_) return;
+  warnings_.clear();
+  const files::Share share = exclusive_ ? files::Share::Exclusive : files::Share::Shared;
+  file_ = std::make_unique<RecordFile>(fs_, path(), share, readOnly_, warnings_);
+  const TableHeader& h = file_->header();
+  fields_.clear();
+  for (std::size_t i = 0; i < h.fields.size(); ++i) fields_.emplace_back(*this, int(i));
+  row_.assign(h.recordLength, ' ');
+
+  if (h.hasMemoFields()) {
+    const char* ext = (h.family == Family::FoxPro || h.family == Family::VisualFoxPro) ? "FPT" : "DBT";
+    if (!fs_.fileExists(companionPath(ext)))
+      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), baseNameOf(path()),
+                                      baseNameOf(path()) + "." + ext));
+  }
+  if (h.hasProductionIndex()) {
+    const std::string mdx = companionPath("MDX");
+    if (!fs_.fileExists(mdx)) {
+      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), baseNameOf(path()),
+                                      baseNameOf(path()) + ".MDX"));
+    } else {
+      index_ = std::make_unique<IndexState>();
+      index_->present = true;
+      index_->tags = detail::readIndexTags(fs_, mdx);
+      for (const TagInfo& tag : index_->tags) {
+        Field* f = FindField(tag.expression);
+        index_->tagFields.push_back(f ? int(f - fields_.data()) : -1);
+        if (!f) index_->maintainable = false;
+      }
+    }
+  }
+  state_ = State::Browse;
+  try {
+    if (!indexName_.empty()) setIndexName(indexName_);
+    if (filtered_) prepareFilter();
+    First();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void Table::Close() {
+  if (!file_) return;
+  state_ = State::Closed;  // a pending row is dropped
+  std::unique_ptr<RecordFile> file = std::move(file_);
+  std::unique_ptr<IndexState> index = std::move(index_);
+  filter_.reset();
+  eof_ = true;
+  recno_ = 0;
+  if (file->modified() && index && index->present && index->maintainable) {
+    file->flush();
+    detail::writeIndex(fs_, companionPath("MDX"), baseNameOf(path()), index->tags, index->tagFields, *file);
+  }
+  file->close();
+}
+
+void Table::CreateTable() {
+  if (file_) throw Error(msg::kTableAlreadyOpen, path());
+  std::vector<FieldInfo> fields;
+  for (const FieldDef& d : FieldDefs) {
+    fields.push_back(storageOf(d));
+    for (std::size_t j = 0; j + 1 < fields.size(); ++j)
+      if (text::equalsNoCase(fields[j].name, fields.back().name))
+        throw Error(fmt::format(fmt::runtime(msg::kBadFieldDefFmt), d.name));
+  }
+  if (fields.empty()) throw Error(fmt::format(fmt::runtime(msg::kDamagedTableFmt), msg::kNoFields), path());
+
+  std::vector<TagInfo> tags;
+  std::vector<int> tagFields;
+  for (const IndexDef& d : IndexDefs) {
+    int found = -1;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (text::equalsNoCase(fields[i].name, d.fields)) found = int(i);
+    if (found < 0 || (fields[std::size_t(found)].type != 'C' && fields[std::size_t(found)].type != 'N') ||
+        d.name.empty() || d.name.size() > 10)
+      throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), d.fields));
+    tags.push_back({text::upper(d.name), text::upper(fields[std::size_t(found)].name),
+                    fields[std::size_t(found)].type});
+    tagFields.push_back(found);
+  }
+
+  std::vector<std::uint8_t> headerBytes = buildDBase4Header(fields, 0, !tags.empty(), kLanguageWindowsWestern);
+  {
+    auto out = fs_.create(path(), files::Share::Exclusive);
+    out->writeAt(0, headerBytes.data(), headerBytes.size());
+    const std::uint8_t eofMark = 0x1A;
+    out->writeAt(headerBytes.size(), &eofMark, 1);
+    out->close();
+  }
+  const std::string mdx = companionPath("MDX");
+  if (tags.empty()) {
+    fs_.remove(mdx);  // an index left from an earlier table of this name would lie
+    return;
+  }
+  std::vector<std::string> ignored;
+  RecordFile records(fs_, path(), files::Share::Exclusive, true, ignored);
+  detail::writeIndex(fs_, mdx, baseNameOf(path()), tags, tagFields, records);
+  records.close();
+}
+
+void Table::EmptyTable() {
+  if (!file_) return EmptyTable(fs_, path());
+  state_ = State::Browse;
+  if (index_ && !index_->maintainable) throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), ""), path());
+  file_->clear();
+  indexChanged();
+  First();
+}
+
+void Table::EmptyTable(files::FileSystem& fs, const std::string& path) {
+  Table t(fs);
+  t.setTableName(path);
+  t.setExclusive(true);
+  t.Open();
+  t.EmptyTable();
+  t.Close();
+}
+
+// --- cursor -----------------------------------------------------------------
+
+void Table::indexChanged() {
+  if (index_) index_->stale = true;
+}
+
+void Table::prepareOrder() {
+  if (!index_ || index_->active < 0 || !index_->stale) return;
+  const int field = index_->tagFields[std::size_t(index_->active)];
+  index_->keys = detail::buildTagKeys(*file_, file_->header().fields[std::size_t(field)],
+                                      index_->tags[std::size_t(index_->active)].keyType);
+  index_->stale = false;
+  // Find the current row again in the new order.
+  position_ = 0;
+  for (std::size_t i = 0; i < index_->keys.order.size(); ++i)
+    if (index_->keys.order[i] == recno_) position_ = i;
+}
+
+void Table::prepareFilter() {
+  filter_.reset();
+  if (!filtered_ || filterText_.empty() || !file_) return;
+  filter_ = std::make_unique<class Filter>(Filter::parse(filterText_, [this](std::string_view name) {
+    Field* f = FindField(name);
+    return f ? int(f - fields_.data()) : -1;
+  }));
+}
+
+bool Table::visible(std::uint32_t recno) {
+  const std::uint8_t* record = file_->read(recno);
+  if (!record || record[0] == kDeleted) return false;
+  if (filter_ && !filter_->matches(RecordRow(file_->header(), record))) return false;
+  std::memcpy(row_.data(), record, row_.size());
+  return true;
+}
+
+void Table::blankRow() {
+  std::fill(row_.begin(), row_.end(), ' ');
+  recno_ = 0;
+}
+
+// Moves to the first visible row at or after position `from` of the current
+// order. Returns false, leaving everything as it was, when there is none.
+bool Table::seekPosition(std::size_t from) {
+  const bool indexed = index_ && index_->active >= 0;
+  for (std::size_t p = from;; ++p) {
+    std::uint32_t recno;
+    if (indexed) {
+      if (p >= index_->keys.order.size()) return false;
+      recno = index_->keys.order[p];
+    } else {
+      if (p >= file_->count()) return false;
+      recno = std::uint32_t(p + 1);
+    }
+    if (visible(recno)) {
+      recno_ = recno;
+      position_ = p;
+      return true;
+    }
+  }
+}
+
+void Table::First() {
+  requireOpen();
+  postPending();
+  prepareOrder();
+  if (seekPosition(0)) {
+    eof_ = false;
+  } else {
+    blankRow();
+    eof_ = true;
+  }
+}
+
+void Table::Next() {
+  requireOpen();
+  postPending();
+  prepareOrder();
+  if (eof_ || recno_ == 0) {
+    eof_ = true;
+    return;
+  }
+  // When no row follows, the cursor stays where it was: seekPosition only
+  // copies a row into the buffer once it has found a visible one.
+  if (!seekPosition(position_ + 1)) eof_ = true;
+}
+
+void Table::setIndexName(std::string tag) {
+  indexName_ = std::move(tag);
+  if (!file_) return;
+  postPending();
+  if (indexName_.empty()) {
+    if (index_) index_->active = -1;
+    position_ = recno_ ? recno_ - 1 : 0;
+    return;
+  }
+  int found = -1;
+  if (index_)
+    for (std::size_t i = 0; i < index_->tags.size(); ++i)
+      if (text::equalsNoCase(index_->tags[i].name, indexName_)) found = int(i);
+  if (found < 0) throw Error(fmt::format(fmt::runtime(msg::kIndexNotFoundFmt), indexName_), path());
+  if (index_->tagFields[std::size_t(found)] < 0)
+    throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), index_->tags[std::size_t(found)].expression),
+                path());
+  if (index_->active != found) index_->stale = true;
+  index_->active = found;
+  prepareOrder();
+}
+
+bool Table::findKeyBytes(const std::vector<std::uint8_t>& key) {
+  std::size_t p = detail::findKey(index_->keys, key);
+  const std::size_t n = index_->keys.order.size();
+  const int len = index_->keys.keyLength;
+  // Equal keys run on in order: take the first one that is visible.
+  for (; p < n; ++p) {
+    std::uint32_t recno = index_->keys.order[p];
+    if (std::memcmp(&index_->keys.keys[std::size_t(recno - 1) * std::size_t(len)], key.data(), std::size_t(len)) != 0)
+      return false;
+    if (visible(recno)) {
+      recno_ = recno;
+      position_ = p;
+      eof_ = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Table::FindKey(std::string_view value) {
+  requireOpen();
+  postPending();
+  if (!index_ || index_->active < 0) throw Error(msg::kNoIndexSelected, path());
+  prepareOrder();
+  const auto& tag = index_->tags[std::size_t(index_->active)];
+  const FieldInfo& f = file_->header().fields[std::size_t(index_->tagFields[std::size_t(index_->active)])];
+  return findKeyBytes(detail::keyForText(value, f, tag.keyType));
+}
+
+bool Table::FindKey(double value) {
+  requireOpen();
+  postPending();
+  if (!index_ || index_->active < 0) throw Error(msg::kNoIndexSelected, path());
+  prepareOrder();
+  const auto& tag = index_->tags[std::size_t(index_->active)];
+  const FieldInfo& f = file_->header().fields[std::size_t(index_->tagFields[std::size_t(index_->active)])];
+  return findKeyBytes(detail::keyForNumber(value, f, tag.keyType));
+}
+
+void Table::setFilter(std::string text) {
+  filterText_ = std::move(text);
+  if (file_ && filtered_) prepareFilter();
+}
+
+void Table::setFiltered(bool on) {
+  filtered_ = on;
+  if (file_) prepareFilter();
+}
+
+// --- rows -------------------------------------------------------------------
+
+std::uint8_t* Table::editableRow() {
+  if (state_ != State::Edit && state_ != State::Insert) throw Error(msg::kNotInEditMode);
+  return row_.data();
+}
+
+bool Table::nullFlag(int bit) const {
+  const TableHeader& h = file_->header();
+  if (h.nullFlagsField < 0) return false;
+  const FieldInfo& f = h.fields[std::size_t(h.nullFlagsField)];
+  if (bit / 8 >= f.size) return false;
+  return (row_[std::size_t(f.offset + bit / 8)] >> (bit % 8)) & 1;
+}
+
+void Table::postPending() {
+  if (state_ == State::Edit || state_ == State::Insert) Post();
+}
+
+void Table::Append() {
+  requireOpen();
+  postPending();
+  if (index_ && !index_->maintainable)
+    throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), index_->tags.front().expression), path());
+  if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
+  std::fill(row_.begin(), row_.end(), ' ');
+  state_ = State::Insert;
+}
+
+void Table::Edit() {
+  requireOpen();
+  postPending();
+  if (recno_ == 0) return Append();  // nothing to change in an empty view: add a row
+  if (index_ && !index_->maintainable)
+    throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), index_->tags.front().expression), path());
+  if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
+  state_ = State::Edit;
+}
+
+void Table::Post() {
+  requireOpen();
+  if (state_ == State::Insert) {
+    row_[0] = kLive;
+    recno_ = file_->append(row_.data());
+  } else if (state_ == State::Edit) {
+    file_->write(recno_, row_.data());
+  } else {
+    throw Error(msg::kNotInEditMode);
+  }
+  state_ = State::Browse;
+  eof_ = false;
+  indexChanged();
+  if (!index_ || index_->active < 0) position_ = recno_ - 1;
+}
+
+void Table::Cancel() {
+  if (state_ != State::Edit && state_ != State::Insert) return;
+  state_ = State::Browse;
+  const std::uint8_t* record = recno_ ? file_->read(recno_) : nullptr;
+  if (record)
+    std::memcpy(row_.data(), record, row_.size());
+  else
+    blankRow();
+}
+
+Field* Table::FindField(std::string_view name) {
+  for (Field& f : fields_)
+    if (!f.info().hidden && text::equalsNoCase(f.name(), name)) return &f;
+  return nullptr;
+}
+
+void Table::fieldNotFound(std::string_view name) const {
+  std::string text = fmt::format(fmt::runtime(msg::kFieldNotFoundFmt), name);
+  if (!component_.empty()) text = fmt::format(fmt::runtime(msg::kComponentPrefixFmt), component_, text);
+  throw Error(text);
+}
+
+Field& Table::FieldByName(std::string_view name) {
+  requireOpen();
+  Field* f = FindField(name);
+  if (!f) fieldNotFound(name);
+  return *f;
+}
+
+}  // namespace th::table

@@ -1,0 +1,164 @@
+// A dBase table: the engine's one way to read and write .DBF files.
+//
+// States: Closed -> (Open) Browse <-> Edit / Insert -> (Close) Closed.
+//   Browse: the cursor is on a row of the current order (stored order, a tag
+//           of the production index, restricted by the filter when it is on)
+//           or, for an empty view, on a blank row.
+//   Edit / Insert: a pending changed or added row; Post stores it. Append,
+//           First, Next and Edit store a pending row first; Close drops it.
+// Eof: Next past the last row sets Eof and leaves the cursor on that row, so
+// field reads keep giving its values (the empty text and 0 for an empty view).
+// Deleted rows are skipped everywhere.
+//
+// Tables are written as dBase IV (version 0x03, language byte 0x58: Windows
+// code page 1252, Western European). After a table with index tags changed,
+// Close rebuilds its production index (.MDX) from the rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/file_system.h"
+#include "platform/table/dbf_header.h"
+#include "platform/table/field.h"
+
+namespace th::table {
+
+class RecordFile;
+class Filter;
+struct IndexState;
+
+// How a field is defined for CreateTable.
+enum class FieldKind { String, SmallInt, Integer, Float, Numeric, Boolean, Date };
+struct FieldDef {
+  std::string name;
+  FieldKind kind = FieldKind::String;
+  int size = 0;      // String: width (1-254); Numeric: width
+  int decimals = 0;  // Numeric only
+};
+// An index tag over one field, ascending, duplicates allowed.
+struct IndexDef {
+  std::string name;
+  std::string fields;
+};
+struct TagInfo {
+  std::string name;
+  std::string expression;
+  char keyType = 'C';
+};
+
+inline constexpr std::uint8_t kLanguageWindowsWestern = 0x58;
+
+class Table {
+ public:
+  // componentName, when given, prefixes field errors ("wwTableAulas: ...").
+  explicit Table(files::FileSystem& fs, std::string componentName = {});
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Where the table is: a folder and a file name, or an empty folder and the
+  // full path. A name without extension means the .DBF file of that name.
+  void setDatabaseName(std::string folder);
+  void setTableName(std::string name);
+  void setExclusive(bool exclusive);
+  // Opens without ever writing (the file is opened for reading only).
+  void setReadOnly(bool readOnly);
+  std::string path() const;
+  const std::string& componentName() const { return component_; }
+
+  void Open();
+  void Close();
+  void setActive(bool active) { active ? Open() : Close(); }
+  bool Active() const { return file_ != nullptr; }
+
+  std::vector<FieldDef> FieldDefs;
+  std::vector<IndexDef> IndexDefs;
+  // Creates the table (replacing one of the same name) from FieldDefs and
+  // IndexDefs, with a production index when there are index definitions.
+  void CreateTable();
+  // Removes every row, keeping the files and the structure. Open or closed.
+  void EmptyTable();
+
+  // Cursor.
+  void First();
+  void Next();
+  bool Eof() const { return eof_; }
+  // Record number of the current row in the file; 0 when there is none.
+  std::uint32_t RecNo() const { return recno_; }
+  // Rows the file holds (deleted ones included).
+  std::uint32_t RecordCount() const;
+
+  void setIndexName(std::string tag);
+  const std::string& IndexName() const { return indexName_; }
+  // Positions on the first row (in the current tag's order) whose key equals
+  // the values; returns false and leaves the cursor when there is none.
+  bool FindKey(std::string_view value);
+  bool FindKey(double value);
+
+  void setFilter(std::string text);
+  const std::string& Filter() const { return filterText_; }
+  void setFiltered(bool on);
+  bool Filtered() const { return filtered_; }
+
+  void Append();
+  void Edit();
+  void Post();
+  void Cancel();
+
+  Field& FieldByName(std::string_view name);
+  Field* FindField(std::string_view name);
+  std::vector<Field>& Fields() { return fields_; }
+
+  // What the engine could not read when it opened the table (records beyond a
+  // short file, a missing memo or index file). Empty for a sound table.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  const TableHeader& header() const;
+  std::vector<TagInfo> tags() const;
+
+  // Empties a closed table by path.
+  static void EmptyTable(files::FileSystem& fs, const std::string& path);
+
+  // For Field.
+  const std::uint8_t* rowBytes() const { return row_.data(); }
+  std::uint8_t* editableRow();
+  bool nullFlag(int bit) const;
+
+ private:
+  enum class State { Closed, Browse, Edit, Insert };
+  void requireOpen() const;
+  void postPending();
+  bool visible(std::uint32_t recno);
+  void blankRow();
+  bool seekPosition(std::size_t from);
+  void prepareOrder();
+  void prepareFilter();
+  void indexChanged();
+  std::string companionPath(const char* extension) const;
+  [[noreturn]] void fieldNotFound(std::string_view name) const;
+  bool findKeyBytes(const std::vector<std::uint8_t>& key);
+
+  files::FileSystem& fs_;
+  std::string component_;
+  std::string folder_, tableName_;
+  bool exclusive_ = false, readOnly_ = false;
+  std::unique_ptr<RecordFile> file_;
+  std::vector<Field> fields_;
+  std::vector<std::string> warnings_;
+  std::vector<std::uint8_t> row_;
+  State state_ = State::Closed;
+  bool eof_ = true;
+  std::uint32_t recno_ = 0;
+  std::size_t position_ = 0;  // place of recno_ in the current order
+  std::string indexName_;
+  std::unique_ptr<IndexState> index_;
+  std::string filterText_;
+  bool filtered_ = false;
+  std::unique_ptr<class Filter> filter_;
+};
+
+}  // namespace th::table

@@ -1,0 +1,42 @@
+// Texts of the table engine's own errors and warnings (code page 1252).
+#pragma once
+
+namespace th::msg {
+
+// "Tabla dañada: <reason>", with the file as detail.
+inline constexpr const char* kDamagedTableFmt = "Tabla da\xF1""ada: {}";
+inline constexpr const char* kShorterThanHeader = "el archivo es m\xE1s corto que su cabecera";
+inline constexpr const char* kUnknownVersionFmt = "tipo de tabla desconocido (0x{:02X})";
+inline constexpr const char* kBadHeaderLengthFmt = "la longitud de la cabecera ({}) no es v\xE1lida";
+inline constexpr const char* kBadRecordLengthFmt = "la longitud de registro ({}) no es v\xE1lida";
+inline constexpr const char* kBadFieldTypeFmt = "el descriptor de campo {} no es v\xE1lido (tipo 0x{:02X})";
+inline constexpr const char* kBadFieldNameFmt = "el descriptor de campo {} tiene un nombre no v\xE1lido";
+inline constexpr const char* kBadFieldSizeFmt = "el campo {} tiene un tama\xF1o no v\xE1lido ({})";
+inline constexpr const char* kFieldsBeyondRecordFmt = "los campos ocupan {} bytes y el registro s\xF3lo {}";
+inline constexpr const char* kTypeNotInVersionFmt = "una tabla de versi\xF3n 0x{:02X} no puede tener campos de tipo '{}'";
+inline constexpr const char* kNoRoomForBacklinkFmt =
+    "la cabecera ({} bytes) no deja sitio al enlace de Visual FoxPro tras los campos";
+inline constexpr const char* kNoFields = "la tabla no tiene campos";
+
+// Warnings: the table is read up to the damage or without a companion file.
+inline constexpr const char* kWarnShortFileFmt =
+    "{}: la cabecera dice {} registros, pero el archivo s\xF3lo contiene {}; se leen {}";
+inline constexpr const char* kWarnEofMarkFmt = "{}: fin de archivo en el registro {}; no se leen m\xE1s";
+inline constexpr const char* kWarnMissingMemoFmt = "{}: falta el archivo de memos {}; los campos memo no se leen";
+inline constexpr const char* kWarnMissingIndexFmt =
+    "{}: falta el \xEDndice de producci\xF3n {}; la tabla se lee en el orden de grabaci\xF3n";
+
+// Opening and using tables.
+inline constexpr const char* kTableNotOpen = "La tabla no est\xE1 abierta";
+inline constexpr const char* kTableAlreadyOpen = "No se puede hacer con la tabla abierta";
+inline constexpr const char* kTableReadOnly = "La tabla se abri\xF3 s\xF3lo para lectura";
+inline constexpr const char* kIndexNotFoundFmt = "No se encuentra el \xEDndice '{}'";
+inline constexpr const char* kNoIndexSelected = "No hay ning\xFAn \xEDndice seleccionado";
+inline constexpr const char* kIndexExpressionFmt = "La expresi\xF3n de \xEDndice '{}' no est\xE1 admitida";
+inline constexpr const char* kValueTooWideFmt = "El valor {} no cabe en el campo '{}'";
+inline constexpr const char* kCannotConvertFmt = "El campo '{}' no se puede leer ni escribir como {}";
+inline constexpr const char* kInvalidDateFmt = "'{}' no es una fecha v\xE1lida";
+inline constexpr const char* kBadFieldDefFmt = "La definici\xF3n del campo '{}' no es v\xE1lida";
+inline constexpr const char* kTooManyRecords = "La tabla no admite m\xE1s registros";
+
+}  // namespace th::msg

@@ -1,0 +1,42 @@
+// Every text the program shows, spelled exactly as the user must see it.
+// Code page 1252 bytes: accented letters are written as escapes.
+#pragma once
+
+namespace th::msg {
+
+// File layer (error codes below 100 are the operating system's).
+inline constexpr const char* kFileNotFound = "No se encuentra el archivo";             // 2
+inline constexpr const char* kPathNotFound = "Nombre de archivo inv\xE1lido";          // 3
+inline constexpr const char* kTooManyOpenFiles = "Demasiados archivos abiertos";       // 4
+inline constexpr const char* kAccessDenied = "Acceso al archivo denegado";             // 5
+inline constexpr const char* kReadPastEnd = "Se intenta leer despu\xE9s del fin del archivo";  // 100
+inline constexpr const char* kDiskFull = "Disco lleno";                                // 101
+inline constexpr const char* kInvalidNumericInput = "Valor num\xE9rico de entrada inv\xE1lido";  // 106
+inline constexpr const char* kIoErrorFmt = "Error de E/S {}";                          // any other code
+
+// Working copy.
+inline constexpr const char* kSchoolFolderIsWorkingFolder =
+    "La carpeta de datos del centro no puede ser la carpeta de trabajo C:\\HXTEMP\\VALENCIA";
+
+// Table engine.
+inline constexpr const char* kFieldNotFoundFmt = "No se encuentra el campo '{}'";
+inline constexpr const char* kComponentPrefixFmt = "{}: {}";
+inline constexpr const char* kNotInEditMode = "La fuente de datos no est\xE1 en modo de edici\xF3n o inserci\xF3n";
+inline constexpr const char* kNotAnInteger = "'{}' no es un valor entero v\xE1lido";
+inline constexpr const char* kNotAFloat = "'{}' no es un valor punto flotante v\xE1lido";
+
+// Filter expressions. A syntax error reads
+// "Expresi\xF3n de filtro no v\xE1lida en la posici\xF3n N: <reason>", N counted from 1.
+inline constexpr const char* kFilterSyntaxFmt = "Expresi\xF3n de filtro no v\xE1lida en la posici\xF3n {}: {}";
+inline constexpr const char* kFilterExpectedComparison = "se esperaba una comparaci\xF3n";
+inline constexpr const char* kFilterExpectedOperator = "se esperaba un operador de comparaci\xF3n";
+inline constexpr const char* kFilterExpectedValue = "se esperaba un valor";
+inline constexpr const char* kFilterExpectedField = "se esperaba un nombre de campo";
+inline constexpr const char* kFilterExpectedCloseParen = "se esperaba ')'";
+inline constexpr const char* kFilterExpectedEnd = "se esperaba AND, OR o el final del filtro";
+inline constexpr const char* kFilterUnterminatedQuote = "falta la comilla de cierre";
+inline constexpr const char* kFilterTooDeep = "demasiados par\xE9ntesis anidados";
+inline constexpr const char* kFilterNotANumberFmt =
+    "Expresi\xF3n de filtro no v\xE1lida: el campo '{}' es num\xE9rico y '{}' no es un n\xFAmero";
+
+}  // namespace th::msg

@@ -1,0 +1,54 @@
+#include "platform/files/file_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "support/error_text.h"
+
+namespace th::files {
+namespace {
+
+TEST(FileError, EachCodeHasItsText) {
+  const std::pair<int, const char*> cases[] = {
+      {2, "No se encuentra el archivo"},
+      {3, "Nombre de archivo inv\xE1lido"},
+      {4, "Demasiados archivos abiertos"},
+      {5, "Acceso al archivo denegado"},
+      {100, "Se intenta leer despu\xE9s del fin del archivo"},
+      {101, "Disco lleno"},
+      {106, "Valor num\xE9rico de entrada inv\xE1lido"},
+      {32, "Error de E/S 32"},
+      {6, "Error de E/S 6"},
+      {103, "Error de E/S 103"},
+      {1117, "Error de E/S 1117"},
+  };
+  for (auto [code, text] : cases) {
+    EXPECT_EQ(fileErrorText(code), text) << code;
+    EXPECT_ERROR_TEXT(throw FileError(code, "C:\\X.DBF"), text);
+  }
+}
+
+TEST(FileError, CarriesCodeAndProgramPath) {
+  const FileError e(kSharingViolation, "C:\\HXTEMP\\SOLUC.DBF");
+  EXPECT_EQ(e.code(), 32);
+  EXPECT_EQ(e.path(), "C:\\HXTEMP\\SOLUC.DBF");
+  EXPECT_EQ(e.detail(), "C:\\HXTEMP\\SOLUC.DBF");
+  EXPECT_EQ(describe(e), "Error de E/S 32\nC:\\HXTEMP\\SOLUC.DBF");
+}
+
+TEST(FileError, ErrnoMapsToTheWindowsCode) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, 2},  {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3},   {ELOOP, 3},   {EMFILE, 4},
+      {ENFILE, 4},  {EACCES, 5},   {EPERM, 5},        {EROFS, 5},    {EISDIR, 5},  {EWOULDBLOCK, 32},
+      {EAGAIN, 32}, {EBUSY, 32},   {ENOSPC, 101},     {EDQUOT, 101}, {EFBIG, 101}, {EIO, 1117},
+      {EBADF, 6},   {ENXIO, 21},
+  };
+  for (auto [err, code] : cases) EXPECT_EQ(codeFromErrno(err), code) << err;
+  // Anything else keeps its own number, away from the named codes.
+  EXPECT_EQ(codeFromErrno(EXDEV), kUnmappedErrnoBase + EXDEV);
+  EXPECT_EQ(fileErrorText(codeFromErrno(EXDEV)), "Error de E/S " + std::to_string(10000 + EXDEV));
+}
+
+}  // namespace
+}  // namespace th::files

@@ -1,0 +1,154 @@
+// What only the host file system does: real names on disk, locks between
+// processes, codes from the operating system's own errors, links.
+#include "platform/files/host_file_system.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files/file_error.h"
+#include "support/error_text.h"
+#include "support/wine_prefix.h"
+
+namespace th::files {
+namespace {
+
+namespace stdfs = std::filesystem;
+using test::WinePrefix;
+
+class HostFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WinePrefix::writeHostFile(valencia() / "HORPROF.DBF", "horprof"); }
+  stdfs::path valencia() const { return wine.driveC() / "HXTEMP" / "Valencia"; }
+
+  WinePrefix wine;
+  HostFileSystem fs{DriveMap(wine.prefix())};
+};
+
+TEST_F(HostFileSystemTest, OpensExistingFilesByAnySpellingAndCreatesNewOnesAsWritten) {
+  auto file = fs.openRead("C:\\HXTEMP\\VALENCIA\\horprof.dbf");
+  char buffer[7];
+  file->readAt(0, buffer, 7);
+  EXPECT_EQ(std::string(buffer, 7), "horprof");
+
+  fs.create("c:\\hxtemp\\VALENCIA\\Nuevo.Dbf")->close();
+  fs.createDirectories("C:\\HXTEMP\\valencia\\Sub\\Dir");
+  EXPECT_TRUE(stdfs::is_regular_file(valencia() / "Nuevo.Dbf"));
+  EXPECT_TRUE(stdfs::is_directory(valencia() / "Sub" / "Dir"));
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(valencia())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"HORPROF.DBF", "Nuevo.Dbf", "Sub"}));
+}
+
+TEST_F(HostFileSystemTest, TakesHostPathsAsTheyAre) {
+  const std::string host = (valencia() / "HORPROF.DBF").string();
+  EXPECT_TRUE(fs.fileExists(host));
+  EXPECT_TRUE(fs.sameFile(host, "C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"));
+  EXPECT_FALSE(fs.fileExists((valencia() / "horprof.dbf").string()));  // no case folding on host paths
+  EXPECT_EQ(fs.hostPath("C:\\HXTEMP\\VALENCIA\\horprof.dbf"), wine.prefix() + "/dosdevices/c:/HXTEMP/Valencia/HORPROF.DBF");
+}
+
+TEST_F(HostFileSystemTest, CodesComeFromTheSystemsErrors) {
+  EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\VALENCIA\\soluc.dbf"), "No se encuentra el archivo");
+  EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\MADRID\\soluc.dbf"), "Nombre de archivo inv\xE1lido");
+  // A drive with no mapping, as when the working folder cannot be created.
+  EXPECT_ERROR_TEXT(fs.create("Q:\\HXTEMP\\x.dbf"), "Nombre de archivo inv\xE1lido");
+  EXPECT_FALSE(fs.fileExists("Q:\\x.dbf"));
+  try {
+    fs.openRead("C:\\HXTEMP\\VALENCIA\\soluc.dbf");
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.code(), kFileNotFound);
+    EXPECT_EQ(e.path(), "C:\\HXTEMP\\VALENCIA\\soluc.dbf");
+  }
+}
+
+TEST_F(HostFileSystemTest, AFolderWithoutWritePermissionRefusesNewFiles) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind the superuser";
+  ::chmod(valencia().c_str(), 0555);
+  EXPECT_ERROR_TEXT(fs.create("C:\\HXTEMP\\VALENCIA\\nuevo.dbf"), "Acceso al archivo denegado");
+  ::chmod(valencia().c_str(), 0755);
+}
+
+// Runs body in a child process and returns its exit status.
+template <class Body>
+int inChild(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HostFileSystemTest, AnExclusiveLockHoldsAgainstOtherProcesses) {
+  auto held = fs.openReadWrite("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive);
+  const std::string host = fs.hostPath("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF");
+  // Another program taking the lock fails; so does our own code in a child.
+  EXPECT_NE(std::system(("flock -n -s '" + host + "' true").c_str()), 0);
+  const int childCode = inChild([&] {
+    HostFileSystem other{DriveMap(wine.prefix())};
+    try {
+      other.openRead("c:\\hxtemp\\valencia\\horprof.dbf", Share::Shared);
+    } catch (const FileError& e) {
+      return e.code();
+    }
+    return 0;
+  });
+  EXPECT_EQ(childCode, kSharingViolation);
+  held->close();
+  EXPECT_EQ(std::system(("flock -n -s '" + host + "' true").c_str()), 0);
+}
+
+TEST_F(HostFileSystemTest, AnotherProcessesLockKeepsUsOut) {
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const std::string host = fs.hostPath("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(host.c_str(), O_RDONLY);
+    ::flock(fd, LOCK_EX);
+    char byte = 1;
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive), "Error de E/S 32");
+  EXPECT_ERROR_TEXT(fs.create("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"), "Error de E/S 32");
+  EXPECT_FALSE(fs.remove("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"));
+  EXPECT_EQ(WinePrefix::readHostFile(host), "horprof");
+  (void)!::write(release[1], &byte, 1);
+  ::waitpid(pid, nullptr, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  EXPECT_NO_THROW(fs.openRead("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive));
+}
+
+TEST_F(HostFileSystemTest, ALinkedDriveReachesTheSameFiles) {
+  WinePrefix elsewhere;
+  WinePrefix::writeHostFile(elsewhere.root() / "mirsal" / "GRUPOS.DBF", "g");
+  wine.mapDrive('d', elsewhere.root());
+  fs.createDirectories("C:\\Enlace");
+  stdfs::remove(wine.driveC() / "Enlace");
+  stdfs::create_directory_symlink(elsewhere.root() / "mirsal", wine.driveC() / "Enlace");
+
+  EXPECT_TRUE(fs.sameFile("D:\\MIRSAL\\grupos.dbf", "c:\\enlace\\Grupos.dbf"));
+  EXPECT_TRUE(fs.sameFile("D:\\MIRSAL", "C:\\ENLACE\\"));
+  EXPECT_FALSE(fs.sameFile("D:\\MIRSAL", "C:\\"));
+  EXPECT_EQ(fs.drives().toDos(fs.hostPath("c:\\enlace\\grupos.dbf")), "D:\\mirsal\\GRUPOS.DBF");
+  fs.create("C:\\ENLACE\\nuevo.dbf")->close();
+  EXPECT_TRUE(stdfs::exists(elsewhere.root() / "mirsal" / "nuevo.dbf"));
+}
+
+}  // namespace
+}  // namespace th::files

@@ -1,0 +1,60 @@
+// A throw-away Wine prefix for tests of the host file system: a temporary
+// folder with dosdevices/c: linked to its drive_c, as Wine lays it out.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace th::test {
+
+class WinePrefix {
+ public:
+  WinePrefix() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "th-prefix-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "drive_c");
+    std::filesystem::create_directories(root_ / "dosdevices");
+    std::filesystem::create_directory_symlink("../drive_c", root_ / "dosdevices" / "c:");
+  }
+  WinePrefix(const WinePrefix&) = delete;
+  WinePrefix& operator=(const WinePrefix&) = delete;
+  ~WinePrefix() {
+    std::error_code ec;
+    // Read-only files made by a test must not stop the clean-up.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ec)) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ec);
+    }
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::string prefix() const { return root_.string(); }
+  // The real folder behind drive C:.
+  std::filesystem::path driveC() const { return root_ / "drive_c"; }
+  std::filesystem::path root() const { return root_; }
+  // Maps another drive letter to target (a link, as winecfg makes).
+  void mapDrive(char letter, const std::filesystem::path& target) const {
+    std::filesystem::create_directory_symlink(target, root_ / "dosdevices" / (std::string(1, letter) + ":"));
+  }
+
+  static void writeHostFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string readHostFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace th::test
