@@ -348,9 +348,10 @@ bool compare(const Step& s, const FilterRow& row) {
     const double value = row.number(s.column);
     return holds(s.op, value < *s.number ? -1 : (*s.number < value ? 1 : 0));
   }
-  // string_view compares bytes as unsigned char: the code page 1252 order.
-  const int order = trimTrailingBlanks(row.text(s.column)).compare(s.text);
-  return holds(s.op, order);
+  // The row gives its text without trailing blanks and the literal lost its
+  // own when parsed. string_view compares bytes as unsigned char, which is
+  // the code page 1252 order.
+  return holds(s.op, row.text(s.column).compare(s.text));
 }
 
 }  // namespace

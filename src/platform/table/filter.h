@@ -9,12 +9,14 @@
 //   literal    := 'text' | "text" | number     (a quote inside is doubled: 'O''Neil')
 // Keywords are matched without regard to case; field names likewise.
 // Text comparisons are byte comparisons in which trailing blanks of both sides
-// do not count ("A   " = "A"), as dBase compares padded character fields.
+// do not count ("A   " = "A"), as dBase compares padded character fields;
+// leading blanks and case do count.
 // A numeric field compares with a number (or a text holding one) by value; an
 // empty numeric field, and a blank text literal, count as 0. A text field
 // compares with a number literal as text, the number as written ("12").
 // A number is an optional sign, digits and an optional decimal part: -12, 3.5.
-// An empty filter (or one of blanks only) matches every row.
+// Parentheses nest up to 64 deep. An empty filter (or one of blanks only)
+// matches every row.
 #pragma once
 
 #include <functional>

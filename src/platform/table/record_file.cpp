@@ -49,7 +49,7 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
   }
   std::size_t headerSize = got < 32 ? got : std::min<std::uint64_t>(size, peekHeaderLength(first));
   headerBytes_.resize(std::max<std::size_t>(headerSize, got));
-  std::memcpy(headerBytes_.data(), first, got);
+  if (got) std::memcpy(headerBytes_.data(), first, got);
   if (headerBytes_.size() > got) file_->readAt(got, headerBytes_.data() + got, headerBytes_.size() - got);
   header_ = parseHeader(headerBytes_.data(), headerBytes_.size(), path);
   headerBytes_.resize(header_.headerLength);

@@ -32,9 +32,13 @@ namespace {
 constexpr std::uint8_t kLive = ' ';
 constexpr std::uint8_t kDeleted = '*';
 
-std::string baseNameOf(const std::string& path) {
+std::string fileNameOf(const std::string& path) {
   auto slash = path.find_last_of("\\/:");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) {
+  std::string name = fileNameOf(path);
   auto dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -157,14 +161,14 @@ void Table::Open() {
   if (h.hasMemoFields()) {
     const char* ext = (h.family == Family::FoxPro || h.family == Family::VisualFoxPro) ? "FPT" : "DBT";
     if (!fs_.fileExists(companionPath(ext)))
-      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), baseNameOf(path()),
-                                      baseNameOf(path()) + "." + ext));
+      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), fileNameOf(path()),
+                                      fileNameOf(companionPath(ext))));
   }
   if (h.hasProductionIndex()) {
     const std::string mdx = companionPath("MDX");
     if (!fs_.fileExists(mdx)) {
-      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), baseNameOf(path()),
-                                      baseNameOf(path()) + ".MDX"));
+      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), fileNameOf(path()),
+                                      fileNameOf(mdx)));
     } else {
       index_ = std::make_unique<IndexState>();
       index_->present = true;

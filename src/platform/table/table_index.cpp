@@ -94,10 +94,10 @@ std::size_t findKey(const TagKeys& tag, const std::vector<std::uint8_t>& key) {
 
 void writeIndex(files::FileSystem& fs, const std::string& mdxPath, const std::string& tableBaseName,
                 const std::vector<TagInfo>& tags, const std::vector<int>& tagFields, RecordFile& records) {
-  std::vector<index::TagSpec> specs;
+  std::vector<index::TagDefinition> specs;
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const FieldInfo& field = records.header().fields[std::size_t(tagFields[i])];
-    index::TagSpec spec;
+    index::TagDefinition spec;
     spec.name = tags[i].name;
     spec.expression = tags[i].expression;
     spec.keys = collectKeys(records, field, tags[i].keyType);

@@ -53,7 +53,8 @@ TEST(FilterCompare, TextOperatorsFollowByteOrderOfTrimmedTexts) {
       {"Codigo >= 'M'", "M", true},      {"Codigo >= 'M'", "L", false},
       {"Codigo < 'a'", "Z", true},       // upper case before lower case
       {"Codigo > 'z'", "\xE9", true},    // bytes above 127 after ASCII
-      {"Codigo < ' '", "", true},
+      {"Codigo < ' '", "", false},       // blanks count as nothing
+      {"Codigo >= ' '", "", true},
       {"Codigo < 'A'", " Z", true},      // a leading blank sorts first
   };
   for (const Case& c : cases)

@@ -141,9 +141,12 @@ TEST_F(SampleTest, EveryFamilyAndType) {
 
 TEST_F(SampleTest, MissingCompanionsAreReportedNotFatal) {
   rows(sample("DB4NOMDX.DBF"));
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("DB4NOMDX.DBT"), std::string::npos);
-  EXPECT_NE(warnings[1].find("DB4NOMDX.MDX"), std::string::npos);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "DB4NOMDX.DBF: falta el \xEDndice de producci\xF3n DB4NOMDX.MDX; la tabla se lee en el orden de grabaci\xF3n");
+  rows(realworld("db3_memo_missing.dbf"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "db3_memo_missing.dbf: falta el archivo de memos db3_memo_missing.dbt; los campos memo no se leen");
   rows(sample("DB3BAD.DBF"));  // count 5, 3 records in the file
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "DB3BAD.DBF: la cabecera dice 5 registros, pero el archivo s\xF3lo contiene 3; se leen 3");
