@@ -20,7 +20,11 @@ using th::table::FieldDef;
 using th::table::FieldKind;
 using th::table::Table;
 
-constexpr int kRows = 1000000;
+// TH_BENCH_ROWS overrides the size for a quick look.
+const int kRows = [] {
+  const char* rows = std::getenv("TH_BENCH_ROWS");
+  return rows ? std::atoi(rows) : 1000000;
+}();
 
 struct Fixture {
   Fixture() : dir(std::filesystem::temp_directory_path() / fmt::format("th-bench-{}", ::getpid())),
@@ -66,7 +70,7 @@ void writeTable(const std::string& path, int rows, bool indexed) {
     auto n = fmt::format_to_n(text, sizeof text, "{}{}", char('A' + i % 26), i % 977).size;
     cod.SetAsString(std::string_view(text, n));
     nombre.SetAsString("Asignatura de prueba");
-    n = fmt::format_to_n(text, sizeof text, "{}ESO{:05}", 1 + i % 4, (i * 7919) % 100000).size;
+    n = fmt::format_to_n(text, sizeof text, "{}ESO{:05}", 1 + i % 4, (std::int64_t(i) * 7919) % 100000).size;
     codvalen.SetAsString(std::string_view(text, n));
     nhoras.SetAsFloat((i % 9) * 0.5);
     qty.SetAsInteger(i - kRows / 2);

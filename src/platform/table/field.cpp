@@ -15,14 +15,17 @@
 
 namespace th::table {
 
-const FieldInfo& Field::info() const { return table_->header().fields[std::size_t(index_)]; }
-const std::uint8_t* Field::bytes() const { return table_->rowBytes() + info().offset; }
+const std::uint8_t* Field::bytes() const {
+  const std::uint8_t* row = table_->rowBytes();
+  if (!row) throw Error(msg::kTableNotOpen);
+  return row + info_.offset;
+}
 std::uint8_t* Field::writableBytes() { return table_->editableRow() + info().offset; }
 
 bool Field::isOpaque() const {
   switch (type()) {
     case 'M': case 'G': case 'P': case 'W': case 'Q': case '0': return true;
-    case 'B': return table_->header().family != Family::VisualFoxPro;  // dBase: binary memo
+    case 'B': return !vfp_;  // dBase: binary memo
     default: return false;
   }
 }
@@ -30,7 +33,7 @@ bool Field::isOpaque() const {
 bool Field::isNumeric() const {
   switch (type()) {
     case 'N': case 'F': case 'I': case '+': case 'O': case 'Y': return true;
-    case 'B': return table_->header().family == Family::VisualFoxPro;
+    case 'B': return vfp_;
     default: return false;
   }
 }
@@ -44,7 +47,7 @@ bool Field::IsNull() const {
     case 'N': case 'F': { bool bad; return !codec::numericText(codec::trimmedText(p, f.size), &bad) && !bad; }
     case 'D': return !codec::dateField(p);
     case 'L': return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
-    case 'I': return table_->header().family == Family::Level7 && !codec::level7Integer(p);
+    case 'I': return !vfp_ && !codec::level7Integer(p);
     case '+': return !codec::level7Integer(p);
     case 'O': return !codec::level7Double(p);
     case 'T': return !codec::foxDateTime(p);
@@ -69,7 +72,7 @@ std::optional<double> Field::number() const {
   const FieldInfo& f = info();
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return std::nullopt;
   const std::uint8_t* p = bytes();
-  const bool vfp = table_->header().family == Family::VisualFoxPro;
+  const bool vfp = vfp_;
   switch (f.type) {
     case 'N': case 'F': {
       bool bad;
@@ -135,6 +138,16 @@ std::int32_t Field::AsInteger() const {
     default: break;
   }
   if (isOpaque()) cannot("entero");
+  if ((f.type == 'N' || f.type == 'F') && f.decimals == 0) {
+    // Whole-number fields need no floating point on the way.
+    std::string_view t = text();
+    if (t.empty()) return 0;
+    if (auto whole = text::parseInteger(t)) {
+      if (*whole < std::numeric_limits<std::int32_t>::min() || *whole > std::numeric_limits<std::int32_t>::max())
+        throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), t));
+      return std::int32_t(*whole);
+    }
+  }
   auto v = number();
   if (!v) return 0;
   double r = text::roundHalfEven(*v);
@@ -145,6 +158,11 @@ std::int32_t Field::AsInteger() const {
 
 double Field::AsFloat() const {
   const FieldInfo& f = info();
+  if ((f.type == 'N' || f.type == 'F') && f.nullBit < 0) {
+    // Walks read numbers on every row: go straight from the bytes.
+    double value;
+    if (codec::plainDecimal(text(), &value)) return value;
+  }
   switch (f.type) {
     case 'C': case 'V': return text::strToFloat(text(), text::localeDecimalSeparator());
     case 'L': return AsBoolean() ? 1 : 0;
@@ -198,16 +216,24 @@ void Field::Clear() {
   std::memset(p, ' ', std::size_t(size()));
 }
 
-void Field::putNumber(double value, const std::string& shown) {
+void Field::putNumber(double value) {
   const FieldInfo& f = info();
   if (f.type != 'N' && f.type != 'F') cannot("n\xFAmero");
-  if (!std::isfinite(value)) throw Error(fmt::format(fmt::runtime(msg::kValueTooWideFmt), shown, name()));
-  std::string digits = fmt::format("{:.{}f}", value, f.decimals);
-  if (digits.find_first_not_of("-0.") == std::string::npos) digits = fmt::format("{:.{}f}", 0.0, f.decimals);
-  if (int(digits.size()) > f.size) throw Error(fmt::format(fmt::runtime(msg::kValueTooWideFmt), shown, name()));
+  auto tooWide = [&] {
+    throw Error(fmt::format(fmt::runtime(msg::kValueTooWideFmt), text::formatFloat(value), name()));
+  };
+  if (!std::isfinite(value)) tooWide();
+  // Rows are written by the thousand: format into a local buffer.
+  char digits[352];
+  std::size_t n = fmt::format_to_n(digits, sizeof digits, "{:.{}f}", value, f.decimals).size;
+  if (n > sizeof digits) tooWide();
+  if (digits[0] == '-' && std::string_view(digits, n).find_first_not_of("-0.") == std::string_view::npos) {
+    std::memmove(digits, digits + 1, --n);  // no negative zero
+  }
+  if (int(n) > f.size) tooWide();
   std::uint8_t* p = writableBytes();
-  std::memset(p, ' ', std::size_t(f.size));
-  std::memcpy(p + f.size - digits.size(), digits.data(), digits.size());
+  std::memset(p, ' ', std::size_t(f.size) - n);
+  std::memcpy(p + f.size - n, digits, n);
 }
 
 void Field::SetAsString(std::string_view value) {
@@ -256,7 +282,7 @@ void Field::SetAsInteger(std::int32_t value) {
   switch (f.type) {
     case 'C': return SetAsString(std::to_string(value));
     case 'L': return SetAsBoolean(value != 0);
-    case 'N': case 'F': return putNumber(double(value), std::to_string(value));
+    case 'N': case 'F': return putNumber(double(value));
     default: cannot("entero");
   }
 }
@@ -264,7 +290,7 @@ void Field::SetAsInteger(std::int32_t value) {
 void Field::SetAsFloat(double value) {
   const FieldInfo& f = info();
   if (f.type == 'C') return SetAsString(text::formatFloat(value));
-  putNumber(value, text::formatFloat(value));
+  putNumber(value);
 }
 
 void Field::SetAsDateTime(double value) {

@@ -25,9 +25,10 @@ class Table;
 
 class Field {
  public:
-  Field(Table& table, int index) : table_(&table), index_(index) {}
+  Field(Table& table, int index, const FieldInfo& info, bool visualFoxPro)
+      : table_(&table), index_(index), info_(info), vfp_(visualFoxPro) {}
 
-  const FieldInfo& info() const;
+  const FieldInfo& info() const { return info_; }
   const std::string& name() const { return info().name; }
   char type() const { return info().type; }
   int size() const { return info().size; }
@@ -61,11 +62,13 @@ class Field {
   const std::uint8_t* bytes() const;
   std::uint8_t* writableBytes();
   std::optional<double> number() const;
-  void putNumber(double value, const std::string& shown);
+  void putNumber(double value);
   [[noreturn]] void cannot(const char* kind) const;
 
   Table* table_;
   int index_;
+  FieldInfo info_;  // a copy: the field stays readable as an object after Close
+  bool vfp_;        // Visual FoxPro: B is a double, not a binary memo
 };
 
 }  // namespace th::table

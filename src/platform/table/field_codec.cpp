@@ -45,10 +45,44 @@ bool allZero(const std::uint8_t* p, int size) {
   return true;
 }
 
+// Plain decimal text ("-12.375") read exactly: when the digits fit in 53 bits
+// and there are at most 22 decimals, both the digits and the power of ten are
+// exact doubles and one division rounds correctly. Walks read numbers on every
+// row, so this path matters; anything else goes through the full parser.
+bool plainDecimal(std::string_view t, double* out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 18) return false;
+      digits = digits * 10 + std::uint64_t(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || digits > (std::uint64_t(1) << 53) || decimals > 22) return false;
+  const double value = double(digits) / kPow10[decimals];
+  *out = negative ? -value : value;
+  return true;
+}
+
 std::optional<double> numericText(std::string_view t, bool* bad) {
   *bad = false;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  if (!t.empty() && t.front() == ' ')
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
+  double fast;
+  if (plainDecimal(t, &fast)) return fast;
   if (t.find_first_not_of('*') == std::string_view::npos) return std::nullopt;  // overflow marks
   // Some writers keep a comma as decimal point in numeric fields.
   auto v = text::parseFloat(t, t.find(',') != std::string_view::npos ? ',' : '.');

@@ -16,6 +16,9 @@ bool allZero(const std::uint8_t* p, int size);
 // An N or F field: its number, nullopt when blank or overflowed ("****").
 // Throws nothing; *bad is set when the text is not a number.
 std::optional<double> numericText(std::string_view trimmed, bool* bad);
+// The common case of the above, without allocation or locale: an optional
+// sign, digits and at most one '.', read exactly. False for anything else.
+bool plainDecimal(std::string_view text, double* out);
 
 // Calendar conversions. Date-time values count days since 1899-12-30, the
 // time as the fraction of the day.

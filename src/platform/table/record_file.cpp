@@ -84,7 +84,7 @@ void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
   windowCount_ = want;
 }
 
-const std::uint8_t* RecordFile::read(std::uint32_t recno) {
+const std::uint8_t* RecordFile::readSlow(std::uint32_t recno) {
   if (recno == 0 || recno > count_) return nullptr;
   const std::uint8_t* record;
   if (recno > onDisk_) {

@@ -37,7 +37,17 @@ class RecordFile {
   // The bytes of record recno (1-based, <= count()); valid until the next call.
   // A record whose flag byte is the end-of-file mark ends the table there: the
   // count shrinks and nullptr is returned.
-  const std::uint8_t* read(std::uint32_t recno);
+  const std::uint8_t* read(std::uint32_t recno) {
+    // The walk's common case: the record is in the window.
+    if (recno - windowFirst_ < windowCount_) {
+      const std::uint8_t* record = window_.data() + std::size_t(recno - windowFirst_) * header_.recordLength;
+      if (record[0] != kEndOfFileMark) {
+        lastRead_ = recno;
+        return record;
+      }
+    }
+    return readSlow(recno);
+  }
   void write(std::uint32_t recno, const std::uint8_t* record);
   std::uint32_t append(const std::uint8_t* record);
   // Removes every record.
@@ -49,6 +59,8 @@ class RecordFile {
   bool modified() const { return modified_; }
 
  private:
+  static constexpr std::uint8_t kEndOfFileMark = 0x1A;
+  const std::uint8_t* readSlow(std::uint32_t recno);
   void flushAppends();
   void fillWindow(std::uint32_t recno, bool sequential);
 

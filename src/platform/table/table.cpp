@@ -155,7 +155,8 @@ void Table::Open() {
   file_ = std::make_unique<RecordFile>(fs_, path(), share, readOnly_, warnings_);
   const TableHeader& h = file_->header();
   fields_.clear();
-  for (std::size_t i = 0; i < h.fields.size(); ++i) fields_.emplace_back(*this, int(i));
+  for (std::size_t i = 0; i < h.fields.size(); ++i)
+    fields_.emplace_back(*this, int(i), h.fields[i], h.family == Family::VisualFoxPro);
   row_.assign(h.recordLength, ' ');
 
   if (h.hasMemoFields()) {
@@ -194,6 +195,7 @@ void Table::Open() {
 void Table::Close() {
   if (!file_) return;
   state_ = State::Closed;  // a pending row is dropped
+  current_ = nullptr;
   std::unique_ptr<RecordFile> file = std::move(file_);
   std::unique_ptr<IndexState> index = std::move(index_);
   filter_.reset();
@@ -284,6 +286,14 @@ void Table::prepareOrder() {
   position_ = 0;
   for (std::size_t i = 0; i < index_->keys.order.size(); ++i)
     if (index_->keys.order[i] == recno_) position_ = i;
+  refreshCurrent();
+}
+
+// Reading other records moves the file's window under the current row's
+// pointer: point at the row again.
+void Table::refreshCurrent() {
+  if (recno_ == 0 || current_ == row_.data()) return;
+  if (const std::uint8_t* record = file_->read(recno_)) current_ = record;
 }
 
 void Table::prepareFilter() {
@@ -299,12 +309,13 @@ bool Table::visible(std::uint32_t recno) {
   const std::uint8_t* record = file_->read(recno);
   if (!record || record[0] == kDeleted) return false;
   if (filter_ && !filter_->matches(RecordRow(file_->header(), record))) return false;
-  std::memcpy(row_.data(), record, row_.size());
+  current_ = record;
   return true;
 }
 
 void Table::blankRow() {
   std::fill(row_.begin(), row_.end(), ' ');
+  current_ = row_.data();
   recno_ = 0;
 }
 
@@ -349,9 +360,12 @@ void Table::Next() {
     eof_ = true;
     return;
   }
-  // When no row follows, the cursor stays where it was: seekPosition only
-  // copies a row into the buffer once it has found a visible one.
-  if (!seekPosition(position_ + 1)) eof_ = true;
+  if (!seekPosition(position_ + 1)) {
+    // The cursor stays on the last row. Reading past it may have moved the
+    // file's window, so look the row up again.
+    eof_ = true;
+    refreshCurrent();
+  }
 }
 
 void Table::setIndexName(std::string tag) {
@@ -384,7 +398,7 @@ bool Table::findKeyBytes(const std::vector<std::uint8_t>& key) {
   for (; p < n; ++p) {
     std::uint32_t recno = index_->keys.order[p];
     if (std::memcmp(&index_->keys.keys[std::size_t(recno - 1) * std::size_t(len)], key.data(), std::size_t(len)) != 0)
-      return false;
+      break;
     if (visible(recno)) {
       recno_ = recno;
       position_ = p;
@@ -392,6 +406,7 @@ bool Table::findKeyBytes(const std::vector<std::uint8_t>& key) {
       return true;
     }
   }
+  refreshCurrent();
   return false;
 }
 
@@ -437,7 +452,7 @@ bool Table::nullFlag(int bit) const {
   if (h.nullFlagsField < 0) return false;
   const FieldInfo& f = h.fields[std::size_t(h.nullFlagsField)];
   if (bit / 8 >= f.size) return false;
-  return (row_[std::size_t(f.offset + bit / 8)] >> (bit % 8)) & 1;
+  return (current_[std::size_t(f.offset + bit / 8)] >> (bit % 8)) & 1;
 }
 
 void Table::postPending() {
@@ -451,6 +466,7 @@ void Table::Append() {
     throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), index_->tags.front().expression), path());
   if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
   std::fill(row_.begin(), row_.end(), ' ');
+  current_ = row_.data();
   state_ = State::Insert;
 }
 
@@ -461,6 +477,8 @@ void Table::Edit() {
   if (index_ && !index_->maintainable)
     throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), index_->tags.front().expression), path());
   if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
+  if (current_ != row_.data()) std::memcpy(row_.data(), current_, row_.size());
+  current_ = row_.data();
   state_ = State::Edit;
 }
 
@@ -485,7 +503,7 @@ void Table::Cancel() {
   state_ = State::Browse;
   const std::uint8_t* record = recno_ ? file_->read(recno_) : nullptr;
   if (record)
-    std::memcpy(row_.data(), record, row_.size());
+    current_ = record;
   else
     blankRow();
 }

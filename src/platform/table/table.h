@@ -124,7 +124,7 @@ class Table {
   static void EmptyTable(files::FileSystem& fs, const std::string& path);
 
   // For Field.
-  const std::uint8_t* rowBytes() const { return row_.data(); }
+  const std::uint8_t* rowBytes() const { return current_; }
   std::uint8_t* editableRow();
   bool nullFlag(int bit) const;
 
@@ -134,6 +134,7 @@ class Table {
   void postPending();
   bool visible(std::uint32_t recno);
   void blankRow();
+  void refreshCurrent();
   bool seekPosition(std::size_t from);
   void prepareOrder();
   void prepareFilter();
@@ -149,6 +150,9 @@ class Table {
   std::unique_ptr<RecordFile> file_;
   std::vector<Field> fields_;
   std::vector<std::string> warnings_;
+  // The current row: a record in the file's window while browsing, the row
+  // buffer while a row is being edited or added (or for the blank row).
+  const std::uint8_t* current_ = nullptr;
   std::vector<std::uint8_t> row_;
   State state_ = State::Closed;
   bool eof_ = true;
