@@ -77,7 +77,7 @@ void writeSchool(th::files::FileSystem& fs, const std::string& folder, int stude
   for (double code : {46001234.0, 46005678.0}) {
     centro.Append();
     centro.FieldByName("CODCEN").SetAsFloat(code);
-    centro.FieldByName("DENOM").SetAsString("IES Lluís Vives");
+    centro.FieldByName("DENOM").SetAsString("IES Llu\xEDs Vives");
     centro.Post();
   }
 

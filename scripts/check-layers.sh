@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Includes point down the layers only: cli, app -> export, import -> data -> platform.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+bad=0
+check() {  # check FOLDER FORBIDDEN-PREFIX...
+  local folder=$1; shift
+  [ -d "$folder" ] || return 0
+  for layer in "$@"; do
+    if grep -rn --include='*.h' --include='*.cpp' "#include \"$layer/" "$folder"; then bad=1; fi
+  done
+}
+check platform data export import cli app
+check data export import cli app
+check export import cli app
+check import export cli app
+if [ "$bad" -ne 0 ]; then echo "includes that point up a layer (above)" >&2; exit 1; fi
+echo "layers ok"
