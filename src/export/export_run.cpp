@@ -1,0 +1,36 @@
+#include "export/export_run.h"
+
+#include "export/export_messages.h"
+
+namespace th::exporting {
+
+void Exportador::BExportarClick() {
+  ui_.notice(msg::kExportDurationNotice);
+  ui_.busy(true);
+  state_.Transformado = 1;
+  try {
+    ui_.progress("ASIGVALT, ASIGNOMT");
+    ExportarAsignaturas();
+    ui_.progress("PROFT");
+    ExportarProfesores();
+    ui_.progress("AULAT");
+    ExportarAulas();
+    ui_.progress("ALUMNOST");
+    ExportarAlumnos();
+    ui_.progress("ASIGCURT");
+    ExportarAsignaturasCurso();
+    ui_.progress("GRUPOST, CURSOST");
+    ExportarGruposCursos();
+    ui_.progress("ASIGT");
+    ExportarAsignaciones();
+  } catch (...) {
+    // The error box comes next: it shows with the normal cursor.
+    ui_.busy(false);
+    throw;
+  }
+  ui_.busy(false);
+  ui_.notice(msg::kProcessFinished);
+  if (state_.NumParametros == 2) ui_.closeMainWindow();
+}
+
+}  // namespace th::exporting

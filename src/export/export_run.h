@@ -1,0 +1,54 @@
+// The export run: MIRSAL's tables in the working copy become the timetable
+// generator's nine input tables in the exchange folder C:\HXTEMP.
+//
+// BExportarClick runs the seven steps in their fixed order; later steps read
+// what earlier ones wrote (ASIGVALT by the students, subject hours and
+// assignments; PROFT by the assignments). Each step lives in the file named
+// after the table it writes. The run catches no error: an error of the table
+// engine, the file layer or a conversion ends it where it happens and goes to
+// the caller's error box.
+#pragma once
+
+#include <string>
+
+#include "data/school_tables.h"
+#include "data/user_interface.h"
+#include "platform/files/file_system.h"
+
+namespace th::exporting {
+
+inline constexpr const char* kExchangeFolder = "C:\\HXTEMP";
+
+class Exportador {
+ public:
+  Exportador(files::FileSystem& fs, data::SchoolTables& tables, data::UserInterface& ui, data::RunState& state)
+      : fs_(fs), tables_(tables), ui_(ui), state_(state) {}
+
+  // The text of the language box: "CASTELLANO" picks the Castilian subject
+  // names, anything else the Valencian ones. Code page 1252.
+  void setLanguage(std::string text) { language_ = std::move(text); }
+
+  // The whole run: the notice, the seven steps, "Proceso finalizado", and in
+  // embedded mode the window closed.
+  void BExportarClick();
+
+  void ExportarAsignaturas();       // ASIGVALT (tags COD, CODVALEN) and ASIGNOMT
+  void ExportarProfesores();        // PROFT
+  void ExportarAulas();             // AULAT
+  void ExportarAlumnos();           // ALUMNOST
+  void ExportarAsignaturasCurso();  // ASIGCURT
+  void ExportarGruposCursos();      // GRUPOST and CURSOST
+  void ExportarAsignaciones();      // ASIGT
+
+ private:
+  // Deletes C:\HXTEMP\<name>.DBF and .MDX when they exist; failures are ignored.
+  void deleteOldTable(const std::string& name);
+
+  files::FileSystem& fs_;
+  data::SchoolTables& tables_;
+  data::UserInterface& ui_;
+  data::RunState& state_;
+  std::string language_ = "VALENCI\xC1";
+};
+
+}  // namespace th::exporting
