@@ -1,6 +1,7 @@
 // transhorvex: the batch command.
 //   transhorvex show FILE [--index TAG]
 //   transhorvex stage --school FOLDER
+//   transhorvex export --school FOLDER [--lang TEXT]
 // Exit codes: 0 done; 1 an error of the table or file layer or a conversion
 // (its text on stderr); 2 a bad command line.
 #include <CLI/CLI.hpp>
@@ -8,8 +9,8 @@
 #include <clocale>
 #include <iostream>
 
+#include "cli/commands.h"
 #include "cli/show.h"
-#include "data/working_copy.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
   auto* stage = app.add_subcommand("stage", "Copia las tablas de MIRSAL a la carpeta de trabajo");
   stage->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
 
+  std::string exportSchool, language = "VALENCI\u00c1";
+  auto* exportCommand = app.add_subcommand("export", "Exporta los datos de MIRSAL a las tablas de Horvex en C:\\HXTEMP");
+  exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
+  exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -58,9 +64,9 @@ int main(int argc, char** argv) {
     if (*show) {
       th::cli::showTable(fs, programPath(showFile), showIndex, std::cout, std::cerr);
     } else if (*stage) {
-      th::data::PrepararCopiaTrabajo(fs, programPath(school), [](std::string_view) {});
-      for (const auto& entry : fs.list(th::data::kWorkingFolder))
-        std::cout << th::text::cp1252ToUtf8(std::string(th::data::kWorkingFolder) + "\\" + entry.name) << '\n';
+      th::cli::stageWorkingCopy(fs, programPath(school), std::cout);
+    } else if (*exportCommand) {
+      th::cli::exportSchool(fs, programPath(exportSchool), th::text::utf8ToCp1252(language), std::cout);
     }
   } catch (const th::Error& e) {
     return fail(e);

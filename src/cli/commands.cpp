@@ -1,0 +1,55 @@
+#include "cli/commands.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "cli/console_ui.h"
+#include "data/school_tables.h"
+#include "data/working_copy.h"
+#include "export/export_run.h"
+#include "platform/table/table.h"
+#include "platform/text/cp1252.h"
+
+namespace th::cli {
+namespace {
+
+const char* const kExportTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT",  "ALUMNOST",
+                                     "ASIGCURT", "GRUPOST",  "CURSOST", "ASIGT"};
+
+void stage(files::FileSystem& fs, data::SchoolTables& tables, const std::string& schoolFolder) {
+  data::PrepararCopiaTrabajo(fs, schoolFolder, [&](std::string_view component) {
+    if (table::Table* t = tables.byName(component)) t->Close();
+  });
+}
+
+}  // namespace
+
+void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, std::ostream& out) {
+  data::SchoolTables tables(fs);
+  stage(fs, tables, schoolFolder);
+  for (const auto& entry : fs.list(data::kWorkingFolder))
+    out << text::cp1252ToUtf8(std::string(data::kWorkingFolder) + "\\" + entry.name) << '\n';
+}
+
+void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const std::string& language,
+                  std::ostream& out) {
+  data::SchoolTables tables(fs);
+  stage(fs, tables, schoolFolder);
+  ConsoleUi ui;
+  data::RunState state;
+  exporting::Exportador run(fs, tables, ui, state);
+  run.setLanguage(language);
+  run.BExportarClick();
+  for (const char* name : kExportTables) {
+    table::Table t(fs);
+    t.setTableName(fmt::format("{}\\{}.DBF", exporting::kExchangeFolder, name));
+    t.setReadOnly(true);
+    t.Open();
+    std::size_t rows = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++rows;
+    out << fmt::format("{:<26} {:>8} filas\n", text::cp1252ToUtf8(t.path()), rows);
+  }
+}
+
+}  // namespace th::cli
