@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job on built-in demo data: writes a demo school (MIRSAL's tables) on
-# drive C: of a demo Wine prefix, stages its working copy into
-# C:\HXTEMP\VALENCIA and shows what was copied.
+# drive C: of a demo Wine prefix, runs the export from it (which stages the
+# working copy C:\HXTEMP\VALENCIA first) and shows what it wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,16 +14,17 @@ export WINEPREFIX=${DEMO_WINEPREFIX:-$PWD/build/demo-wine}
 mkdir -p "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices"
 ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
 
-echo "== Demo school in C:\\MIRSAL (drive C: is $WINEPREFIX/drive_c)"
+echo "== Demo school of 1,000 students in C:\\MIRSAL (drive C: is $WINEPREFIX/drive_c)"
 "$build/demo_school" --folder 'C:\MIRSAL' --students 1000 --seed 1
-echo "== Working copy staged from C:\\MIRSAL"
-"$build/transhorvex" stage --school 'C:\MIRSAL'
+echo "== Export: C:\\MIRSAL -> C:\\HXTEMP"
+"$build/transhorvex" export --school 'C:\MIRSAL'
+
 first_rows() {
-  echo "== $1 (schema and first rows)"
-  "$build/transhorvex" show "$1" > "$build/demo-show.jsonl"
+  echo "== $1 ${2:+in the order of its $2 tag }(schema and first rows)"
+  "$build/transhorvex" show "$1" ${2:+--index "$2"} > "$build/demo-show.jsonl"
   head -n 4 "$build/demo-show.jsonl"
 }
-first_rows 'C:\HXTEMP\VALENCIA\asignat.dbf'
-first_rows 'C:\HXTEMP\VALENCIA\profesor.dbf'
-echo "== C:\\MIRSAL\\centro.dbf in the order of its CODCEN tag"
-"$build/transhorvex" show 'C:\MIRSAL\centro.dbf' --index CODCEN
+first_rows 'C:\HXTEMP\ASIGVALT.DBF' CODVALEN
+first_rows 'C:\HXTEMP\PROFT.DBF'
+first_rows 'C:\HXTEMP\ALUMNOST.DBF'
+first_rows 'C:\HXTEMP\ASIGT.DBF'

@@ -1,6 +1,5 @@
-// demo_school: writes a MIRSAL school data folder of invented but realistic
+// The demo school: a MIRSAL school data folder of invented but realistic
 // data, for demos, tests and benchmarks.
-//   demo_school --folder C:\MIRSAL [--students 1000] [--seed 1]
 // Per 1,000 students about 40 groups, 90 teachers, 250 subjects and 60 rooms;
 // each student takes 8 subjects and each group has 30 timetabled periods a
 // week. One to three centres, each with its class-period template. The tables
@@ -10,14 +9,13 @@
 // who left, one without DNI, subjects sharing a short code, blank weekly
 // hours, a student whose group is missing from grupos, a student with a
 // one-character group code, and a student subject unknown to asignat.
-#include <CLI/CLI.hpp>
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <iostream>
 #include <random>
 
+#include "demo_school.h"
 #include "foxpro_table.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
@@ -210,8 +208,8 @@ void writeStudents(th::files::FileSystem& fs, const std::string& folder, Writer&
     const std::size_t g = std::size_t(i) % s.groups.size();
     std::string group = s.groups[g];
     std::string course = group.substr(0, 4);
-    if (i == 3) group = course + "Z";  // a group missing from grupos: the course finds its shift
-    if (i == 4) group = "9";            // a code too short to place the student
+    if (i == 3) group.back() = 'Z';  // a group missing from grupos: the course finds its shift
+    if (i == 4) group.assign(1, '9');  // a code too short to place the student
     const std::string code = std::to_string(100000 + i);
     alumnos.addRow({code, person(rng), group, course, (rng() % 12 == 0) ? "1" : "0",
                     fmt::format("{:04}{:02}{:02}", 2008 + int(rng() % 6), 1 + int(rng() % 12), 1 + int(rng() % 28)),
@@ -263,7 +261,11 @@ void writeTimetables(Writer& w, const School& s) {
   w.finish();
 }
 
-void writeSchool(th::files::FileSystem& fs, const std::string& folder, int students, unsigned seed) {
+}  // namespace
+
+namespace th::tools {
+
+void writeDemoSchool(th::files::FileSystem& fs, const std::string& folder, int students, unsigned seed) {
   std::mt19937 rng(seed);
   fs.createDirectories(folder);
   Writer w(fs, folder);
@@ -277,23 +279,4 @@ void writeSchool(th::files::FileSystem& fs, const std::string& folder, int stude
   writeTimetables(w, s);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"Escribe un centro de demostraci\u00f3n con las tablas de MIRSAL"};
-  std::string folder = "C:\\MIRSAL";
-  int students = 1000;
-  unsigned seed = 1;
-  app.add_option("--folder", folder, "Carpeta de datos (ruta DOS o del sistema)");
-  app.add_option("--students", students, "N\u00famero de alumnos")->check(CLI::Range(10, 1000000));
-  app.add_option("--seed", seed, "Semilla");
-  CLI11_PARSE(app, argc, argv);
-  th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
-  try {
-    writeSchool(fs, th::files::isDosPath(folder) ? th::text::utf8ToCp1252(folder) : folder, students, seed);
-  } catch (const th::Error& e) {
-    std::cerr << th::text::cp1252ToUtf8(th::describe(e)) << std::endl;
-    return 1;
-  }
-  return 0;
-}
+}  // namespace th::tools

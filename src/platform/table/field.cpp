@@ -242,7 +242,7 @@ void Field::SetAsString(std::string_view value) {
     case 'C': {
       std::uint8_t* p = writableBytes();
       std::size_t n = std::min<std::size_t>(value.size(), std::size_t(f.size));
-      std::memcpy(p, value.data(), n);
+      if (n) std::memcpy(p, value.data(), n);
       std::memset(p + n, ' ', std::size_t(f.size) - n);
       return;
     }

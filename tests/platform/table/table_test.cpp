@@ -158,6 +158,10 @@ TEST_F(TableTest, Conversions) {
   EXPECT_EQ(t.FieldByName("NOMBRE").AsInteger(), 12);
   EXPECT_EQ(t.FieldByName("QTY").AsString(), "42");
   t.Edit();
+  t.FieldByName("NOMBRE").SetAsString(std::string_view());  // an empty view with no data
+  t.Post();
+  EXPECT_EQ(t.FieldByName("NOMBRE").AsString(), "");
+  t.Edit();
   t.FieldByName("NOMBRE").SetAsString("doce");
   t.Post();
   EXPECT_ERROR_TEXT(t.FieldByName("NOMBRE").AsInteger(), "'doce' no es un valor entero v\xE1lido");

@@ -1,0 +1,132 @@
+// The export run on demo schools of 500, 5,000 and 50,000 students, each
+// against a plain copy of the same bytes (the school folder and the nine
+// tables written) in the same run, and against each other.
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "data/school_tables.h"
+#include "data/working_copy.h"
+#include "demo_school.h"
+#include "export/export_run.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/host_file_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SilentUi : public th::data::UserInterface {
+ public:
+  void notice(const std::string&) override {}
+  void busy(bool) override {}
+  bool reviewTeachers(th::table::Table&) override { return true; }
+  void reviewHours(th::table::Table&) override {}
+  void closeMainWindow() override {}
+};
+
+// One Wine prefix whose drive C: holds a demo school per size.
+struct Drive {
+  Drive() : prefix(fs::temp_directory_path() / fmt::format("th-export-bench-{}", ::getpid())) {
+    fs::create_directories(prefix / "drive_c");
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  }
+  ~Drive() { fs::remove_all(prefix); }
+  fs::path prefix;
+};
+
+Drive& drive() {
+  static Drive d;
+  return d;
+}
+
+th::files::HostFileSystem& files() {
+  static th::files::HostFileSystem host{th::files::DriveMap(drive().prefix.string())};
+  return host;
+}
+
+std::string schoolFolder(int students) {
+  static std::map<int, std::string> made;
+  auto it = made.find(students);
+  if (it != made.end()) return it->second;
+  const std::string folder = fmt::format("C:\\ESCOLA{}", students);
+  th::tools::writeDemoSchool(files(), folder, students, 7);
+  return made[students] = folder;
+}
+
+void exportSchool(const std::string& folder) {
+  th::data::SchoolTables tables(files());
+  th::data::PrepararCopiaTrabajo(files(), folder, [&](std::string_view c) { tables.byName(c)->Close(); });
+  SilentUi ui;
+  th::data::RunState state;
+  th::exporting::Exportador run(files(), tables, ui, state);
+  run.BExportarClick();
+}
+
+void copyBytes(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(from))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+void BM_Export(benchmark::State& state) {
+  const std::string folder = schoolFolder(int(state.range(0)));
+  for (auto _ : state) exportSchool(folder);
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+  const std::string folder = schoolFolder(int(state.range(0)));
+  exportSchool(folder);  // the nine tables to copy
+  const fs::path school = drive().prefix / "drive_c" / fmt::format("ESCOLA{}", state.range(0));
+  const fs::path exchange = drive().prefix / "drive_c" / "HXTEMP";
+  const fs::path target = drive().prefix / "copy";
+  for (auto _ : state) {
+    fs::remove_all(target);
+    fs::create_directories(target / "school");
+    fs::create_directories(target / "exchange");
+    copyBytes(school, target / "school");
+    copyBytes(exchange, target / "exchange");
+  }
+}
+
+BENCHMARK(BM_PlainCopy)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  double at(const std::string& prefix, int students) {
+    for (auto& [name, t] : times)
+      if (name.rfind(fmt::format("{}/{}/", prefix, students), 0) == 0) return t;
+    return 0;
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter r;
+  benchmark::RunSpecifiedBenchmarks(&r);
+  for (int n : {500, 5000, 50000}) {
+    const double run = r.at("BM_Export", n), copy = r.at("BM_PlainCopy", n);
+    if (run > 0 && copy > 0)
+      std::cout << fmt::format("{:>6} students: export {:8.1f} ms, plain copy {:7.1f} ms, ratio {:.2f}x\n", n, run, copy,
+                               run / copy);
+  }
+  for (int n : {500, 5000}) {
+    const double small = r.at("BM_Export", n), large = r.at("BM_Export", n * 10);
+    if (small > 0 && large > 0)
+      std::cout << fmt::format("{} -> {} students (10x): time {:.2f}x\n", n, n * 10, large / small);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

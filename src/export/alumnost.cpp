@@ -1,0 +1,376 @@
+// ExportarAlumnos: ALUMNOST, one row per student with a usable group code:
+// record code, name, the shift of the student's group, level, course and group
+// letter cut from the group code, the repeat flag and up to 50 subjects as
+// ASIGVALT's short codes.
+//
+// The student walk looks up, per student, the first grupos row that matches
+// the student's group (or course), the asigalum rows that the filter
+// "Codigo= '<code>'" lets through and, per subject, the ASIGVALT row FindKey
+// lands on. Done row by row that is a walk of grupos and a reopened, filtered
+// asigalum for every student; a real school has thousands of students, so
+// each lookup is built once from a single walk of its table and answers
+// exactly what the row-by-row walk would:
+//   - grupos: first row number per exact code and per four-character prefix;
+//     the smaller of the two candidates wins, as an earlier course match ends
+//     the walk before a later exact group;
+//   - asigalum: rows grouped by the text the filter compares (the stored code
+//     without trailing blanks; leading blanks and case count), in stored order;
+//   - ASIGVALT: the first row in CODVALEN order for every key, keys compared
+//     as the index stores them (the field's bytes, blank padded).
+// Fields that a table may lack are looked up where the walk would first read
+// them, so a broken table fails at the same student with the engine's error.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "export/codes.h"
+#include "export/export_run.h"
+#include "platform/text/cp1252.h"
+
+namespace th::exporting {
+namespace {
+
+using table::Field;
+using table::FieldDef;
+using table::FieldKind;
+using table::Table;
+
+constexpr int kSubjectColumns = 50;
+// The width of MIRSAL's student code: the filter pads the code to it.
+constexpr std::size_t kFilterCodeWidth = 10;
+constexpr std::size_t kExpedSize = 20;
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+std::vector<FieldDef> alumnostFields() {
+  std::vector<FieldDef> defs = {
+      {"EXPED", FieldKind::String, int(kExpedSize)}, {"NOMBRE", FieldKind::String, 50},
+      {"TURNO", FieldKind::String, 1},               {"NIVEL", FieldKind::String, 5},
+      {"CURSO", FieldKind::String, 3},               {"GRUPO", FieldKind::String, 2},
+      {"OPCION", FieldKind::String, 1},              {"REPITE", FieldKind::Boolean, 0},
+  };
+  for (int n = 1; n <= kSubjectColumns; ++n) {
+    defs.push_back({fmt::format("ASIG{}", n), FieldKind::String, 4});
+    defs.push_back({fmt::format("DIV{}", n), FieldKind::String, 1});
+  }
+  return defs;
+}
+
+// A field read as text: character fields (and whole-number ones) straight from
+// the row, anything else through its text conversion into scratch.
+std::string_view readText(const Field& f, std::string& scratch) {
+  if (f.type() == 'C' || ((f.type() == 'N' || f.type() == 'F') && f.decimals() == 0)) return f.text();
+  scratch = f.AsString();
+  return scratch;
+}
+
+// A field looked up on first use, so that a missing one fails where the walk
+// first reads it.
+Field& lazyField(Table& t, Field*& cached, std::string_view name) {
+  if (!cached) cached = &t.FieldByName(name);
+  return *cached;
+}
+
+// "Codigo= '<code padded with blanks to 10>'", quotes inside doubled.
+void makeFilterText(std::string_view code, std::string& out) {
+  out.assign("Codigo= '");
+  for (char c : code) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  if (code.size() < kFilterCodeWidth) out.append(kFilterCodeWidth - code.size(), ' ');
+  out += '\'';
+}
+
+// ASIGVALT's COD for a subject code, as FindKey on CODVALEN finds it.
+class SubjectCodes {
+ public:
+  static constexpr std::int32_t kNone = -1;
+
+  // asigvalt is open with CODVALEN selected; it is walked in that order, so
+  // the first row of every key is the one FindKey lands on.
+  explicit SubjectCodes(Table& asigvalt) : table_(asigvalt) {
+    const Field* key = nullptr;
+    for (const table::TagInfo& tag : asigvalt.tags())
+      if (text::equalsNoCase(tag.name, asigvalt.IndexName())) key = asigvalt.FindField(tag.expression);
+    const Field* cod = asigvalt.FindField("COD");
+    keyLength_ = key ? std::size_t(key->size()) : 0;
+    std::string scratch;
+    for (asigvalt.First(); key && !asigvalt.Eof(); asigvalt.Next()) {
+      const auto* bytes = reinterpret_cast<const char*>(asigvalt.rowBytes() + key->info().offset);
+      const auto [it, added] = byKey_.try_emplace(std::string(bytes, keyLength_), std::int32_t(cods_.size()));
+      if (added) cods_.emplace_back(cod ? readText(*cod, scratch) : std::string_view());
+    }
+    codMissing_ = cod == nullptr;
+  }
+
+  // The subject code as FindKey takes it: padded with blanks or cut to the key.
+  std::int32_t find(std::string_view codasig) {
+    key_.assign(codasig.substr(0, keyLength_));
+    key_.resize(keyLength_, ' ');
+    const auto it = byKey_.find(std::string_view(key_));
+    return it == byKey_.end() ? kNone : it->second;
+  }
+
+  std::string_view cod(std::int32_t subject) {
+    if (codMissing_) table_.FieldByName("COD");  // raises the engine's error
+    return cods_[std::size_t(subject)];
+  }
+
+ private:
+  Table& table_;
+  std::size_t keyLength_ = 0;
+  TextMap<std::int32_t> byKey_;
+  std::vector<std::string> cods_;
+  bool codMissing_ = false;
+  std::string key_;
+};
+
+// The shift of the first grupos row matching a student's group or course.
+class ShiftLookup {
+ public:
+  explicit ShiftLookup(Table& grupos) : grupos_(grupos) {}
+
+  // Built when the first student reaches the lookup: that is when the walk
+  // first reads grupos.
+  void build() {
+    built_ = true;
+    Field* codgrup = nullptr;
+    const Field* turno = grupos_.FindField("Turno");
+    turnoMissing_ = turno == nullptr;
+    std::string codeScratch, turnoScratch;
+    std::int32_t row = 0;
+    for (grupos_.First(); !grupos_.Eof(); grupos_.Next(), ++row) {
+      const std::string_view code = readText(lazyField(grupos_, codgrup, "Codgrup"), codeScratch);
+      exact_.try_emplace(std::string(code), row);
+      course_.try_emplace(std::string(code.substr(0, 4)), row);
+      turnos_.emplace_back(turno ? readText(*turno, turnoScratch) : std::string_view());
+    }
+  }
+  bool built() const { return built_; }
+  bool empty() const { return turnos_.empty(); }
+
+  // First row whose code equals codgrup, or -1.
+  std::int32_t exactRow(std::string_view codgrup) const { return rowOf(exact_, codgrup); }
+  // First row whose first four characters equal codcur, or -1.
+  std::int32_t courseRow(std::string_view codcur) const { return rowOf(course_, codcur); }
+
+  std::string_view turno(std::int32_t row) {
+    if (turnoMissing_) grupos_.FieldByName("Turno");  // raises the engine's error
+    return turnos_[std::size_t(row)];
+  }
+
+ private:
+  static std::int32_t rowOf(const TextMap<std::int32_t>& map, std::string_view key) {
+    const auto it = map.find(key);
+    return it == map.end() ? -1 : it->second;
+  }
+
+  Table& grupos_;
+  bool built_ = false, turnoMissing_ = false;
+  TextMap<std::int32_t> exact_, course_;
+  std::vector<std::string> turnos_;
+};
+
+// The asigalum rows of one student, as the filter "Codigo= '<code>'" on the
+// component lets them through, each resolved to a subject of ASIGVALT.
+class StudentSubjects {
+ public:
+  static constexpr std::int32_t kFieldMissing = -2;
+
+  StudentSubjects(Table& asigalum, SubjectCodes& codes) : asigalum_(asigalum), codes_(codes) {}
+
+  // code: the student's code as EXPED gives it back.
+  const std::vector<std::int32_t>& of(std::string_view code) {
+    makeFilterText(code, filter_);
+    if (!built_) {
+      built_ = true;
+      applyFilter();  // the filter's own errors arise here, at the first student
+      const Field& codigo = asigalum_.FieldByName("Codigo");
+      // A numeric code is compared by value: only the engine's filter says which
+      // rows that lets through.
+      byFilter_ = codigo.type() == 'N' || codigo.type() == 'F';
+      if (!byFilter_) build();
+    } else if (byFilter_) {
+      applyFilter();
+    }
+    if (byFilter_) return filtered();
+    const auto it = byStudent_.find(code);
+    if (it == byStudent_.end()) return none_;
+    if (!it->second.empty() && it->second.front() == kFieldMissing) {
+      // asigalum has no Codasig: reading the student's rows raises the error.
+      syncFilter();
+      return filtered();
+    }
+    return it->second;
+  }
+
+  // Puts the current student's filter on the component, as the walk leaves it
+  // while that student is written (for an error that ends the step there).
+  void syncFilter() { asigalum_.setFilter(filter_); }
+
+  // The component keeps the filter of the last student.
+  void close() {
+    asigalum_.Close();
+    if (!built_) return;
+    asigalum_.setFilter(filter_);
+    asigalum_.setFiltered(true);
+  }
+
+ private:
+  void applyFilter() {
+    asigalum_.Close();
+    asigalum_.setFiltered(false);
+    asigalum_.setFilter(filter_);
+    asigalum_.setFiltered(true);
+    asigalum_.Open();
+  }
+
+  // One walk of the whole table with the filter off, grouping the rows by the
+  // text the filter compares.
+  void build() {
+    asigalum_.setFiltered(false);
+    const Field& codigo = asigalum_.FieldByName("Codigo");
+    const Field* codasig = asigalum_.FindField("Codasig");
+    std::string scratch;
+    for (asigalum_.First(); !asigalum_.Eof(); asigalum_.Next()) {
+      auto it = byStudent_.find(codigo.text());
+      if (it == byStudent_.end()) it = byStudent_.try_emplace(std::string(codigo.text())).first;
+      it->second.push_back(codasig ? codes_.find(readText(*codasig, scratch)) : kFieldMissing);
+    }
+    asigalum_.setFiltered(true);
+  }
+
+  const std::vector<std::int32_t>& filtered() {
+    Field* codasig = nullptr;
+    std::string scratch;
+    rows_.clear();
+    for (asigalum_.First(); !asigalum_.Eof(); asigalum_.Next())
+      rows_.push_back(codes_.find(readText(lazyField(asigalum_, codasig, "Codasig"), scratch)));
+    return rows_;
+  }
+
+  Table& asigalum_;
+  SubjectCodes& codes_;
+  std::string filter_;
+  bool built_ = false, byFilter_ = false;
+  TextMap<std::vector<std::int32_t>> byStudent_;
+  std::vector<std::int32_t> rows_;
+  const std::vector<std::int32_t> none_;
+};
+
+// The walk of alumnos writing ALUMNOST.
+class StudentWriter {
+ public:
+  StudentWriter(Table& alumnos, Table& alumnost, ShiftLookup& shifts, StudentSubjects& subjects,
+                SubjectCodes& codes)
+      : alumnos_(alumnos), out_(alumnost), shifts_(shifts), subjects_(subjects), codes_(codes) {
+    for (int n = 1; n <= kSubjectColumns; ++n) {
+      asig_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("ASIG{}", n));
+      div_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("DIV{}", n));
+    }
+  }
+
+  void write() {
+    const std::string_view codgrup = readText(lazyField(alumnos_, codgrup_, "Codgrup"), scratch_);
+    const GroupCode g = cutGroupCode(codgrup);
+    if (g.nivel.empty() || g.curso.empty()) return;
+    turno_.assign(shiftOf(codgrup));
+    out_.Append();
+    out_.FieldByName("EXPED").SetAsString(readText(lazyField(alumnos_, codigo_, "Codigo"), scratch_));
+    out_.FieldByName("NOMBRE").SetAsString(readText(lazyField(alumnos_, apenom_, "Apenom"), scratch_));
+    out_.FieldByName("TURNO").SetAsString(turno_);
+    out_.FieldByName("NIVEL").SetAsString(g.nivel);
+    out_.FieldByName("CURSO").SetAsString(g.curso);
+    out_.FieldByName("GRUPO").SetAsString(g.grupo);
+    out_.FieldByName("OPCION").SetAsString("");
+    out_.FieldByName("REPITE").SetAsBoolean(lazyField(alumnos_, repite_, "Repite").AsInteger() == 1);
+    writeSubjects(out_.FieldByName("EXPED").text());
+    out_.Post();
+  }
+
+ private:
+  std::string_view shiftOf(std::string_view codgrup) {
+    if (!shifts_.built()) shifts_.build();
+    if (shifts_.empty()) return {};
+    const std::int32_t exact = shifts_.exactRow(codgrup);
+    // The course test is only reached on a row that is not the student's group.
+    std::int32_t course = -1;
+    if (exact != 0) course = shifts_.courseRow(readText(lazyField(alumnos_, codcur_, "Codcur"), scratch_));
+    std::int32_t row = exact;
+    if (row < 0 || (course >= 0 && course < row)) row = course;
+    return row < 0 ? std::string_view() : shifts_.turno(row);
+  }
+
+  void writeSubjects(std::string_view code) {
+    std::size_t n = 0;
+    for (const std::int32_t subject : subjects_.of(code)) {
+      if (subject == SubjectCodes::kNone) continue;
+      const std::string_view cod = codes_.cod(subject);
+      // Past the 50th column the field lookup fails, as it does for the walk.
+      if (n == asig_.size()) subjects_.syncFilter();
+      Field& asig = n < asig_.size() ? *asig_[n] : out_.FieldByName(fmt::format("ASIG{}", n + 1));
+      asig.SetAsString(cod);
+      Field& div = n < div_.size() ? *div_[n] : out_.FieldByName(fmt::format("DIV{}", n + 1));
+      div.SetAsString("");
+      ++n;
+    }
+  }
+
+  Table& alumnos_;
+  Table& out_;
+  ShiftLookup& shifts_;
+  StudentSubjects& subjects_;
+  SubjectCodes& codes_;
+  Field *codgrup_ = nullptr, *codcur_ = nullptr, *codigo_ = nullptr, *apenom_ = nullptr, *repite_ = nullptr;
+  std::array<Field*, kSubjectColumns> asig_{}, div_{};
+  std::string scratch_, turno_;
+};
+
+}  // namespace
+
+void Exportador::ExportarAlumnos() {
+  deleteOldTable("ALUMNOST");
+  Table alumnost(fs_);
+  alumnost.setDatabaseName(kExchangeFolder);
+  alumnost.setTableName("ALUMNOST.DBF");
+  alumnost.FieldDefs = alumnostFields();
+  alumnost.CreateTable();
+
+  Table asigvalt(fs_);
+  asigvalt.setDatabaseName("");
+  asigvalt.setTableName(std::string(kExchangeFolder) + "\\ASIGVALT.DBF");
+  asigvalt.setIndexName("CODVALEN");
+  asigvalt.Open();
+  SubjectCodes codes(asigvalt);
+
+  Table& alumnos = tables_.wwTableAlumnos;
+  tables_.wwTableGrupos.Open();
+  alumnost.Open();
+  alumnos.Open();
+  tables_.wwTableAsigAlum.Open();
+  alumnos.First();
+
+  ShiftLookup shifts(tables_.wwTableGrupos);
+  StudentSubjects subjects(tables_.wwTableAsigAlum, codes);
+  StudentWriter writer(alumnos, alumnost, shifts, subjects, codes);
+  for (; !alumnos.Eof(); alumnos.Next()) writer.write();
+
+  alumnos.Close();
+  subjects.close();
+  tables_.wwTableGrupos.Close();
+  alumnost.Close();
+  asigvalt.Close();
+}
+
+}  // namespace th::exporting

@@ -1,0 +1,197 @@
+// The teacher step: PROFT, the generator's list of teachers, with an
+// abbreviation per teacher that the generator uses as the teacher's name.
+#include "export/proft.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "export/codes.h"
+#include "export/export_run.h"
+#include "platform/table/table.h"
+
+namespace th::exporting {
+namespace {
+
+using table::Field;
+using table::FieldDef;
+using table::FieldKind;
+using table::Table;
+
+constexpr std::size_t kAbbreviationSize = 4;
+constexpr std::string_view kSuffixCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Candidates for a later duplicate come in blocks: the value cut to 3
+// characters plus one suffix character, cut to 2 plus two, to 1 plus three,
+// then four suffix characters. Writes the n-th candidate (from 0) of the
+// block that adds `added` characters to `prefix`, the last one varying
+// fastest.
+void candidate(std::string_view prefix, std::size_t added, std::size_t n, std::string& out) {
+  const std::size_t base = kSuffixCharacters.size();
+  out.assign(prefix);
+  out.append(added, kSuffixCharacters[0]);
+  for (std::size_t k = prefix.size() + added; k-- > prefix.size(); n /= base) out[k] = kSuffixCharacters[n % base];
+}
+
+// A field as text without copying when it is a character field.
+std::string_view textOf(const Field& f, std::string& buffer) {
+  if (f.type() == 'C') return f.text();
+  buffer = f.AsString();
+  return buffer;
+}
+
+// A field looked up the first time it is needed, so a missing field fails
+// exactly where the row's walk first reads it.
+class LazyField {
+ public:
+  LazyField(Table& t, const char* name) : table_(t), name_(name) {}
+  Field& operator()() {
+    if (!field_) field_ = &table_.FieldByName(name_);
+    return *field_;
+  }
+
+ private:
+  Table& table_;
+  const char* name_;
+  Field* field_ = nullptr;
+};
+
+void createProft(Table& t) {
+  t.setDatabaseName(kExchangeFolder);
+  t.setTableName("PROFT.DBF");
+  t.FieldDefs = {
+      FieldDef{"ABREV", FieldKind::String, 4},
+      FieldDef{"NOMBRE", FieldKind::String, 40},
+      FieldDef{"DEPART", FieldKind::String, 40},
+      FieldDef{"DNI", FieldKind::Integer, 0},
+  };
+  t.IndexDefs.clear();
+  t.CreateTable();
+}
+
+// One PROFT row per exported teacher; returns the abbreviations as stored.
+// A teacher who left (a leaving date), with a name and an identity number is
+// left out; a teacher who left but lacks either is kept so that the user can
+// still see and complete them.
+std::vector<std::string> writeTeachers(Table& profesor, Table& proft) {
+  std::vector<std::string> stored;
+  LazyField fbaja(profesor, "FBaja"), apenomprof(profesor, "Apenomprof"), departa(profesor, "Departa"),
+      dni(profesor, "Dni");
+  LazyField abrev(proft, "ABREV"), nombre(proft, "NOMBRE"), depart(proft, "DEPART"), outDni(proft, "DNI");
+  std::string nameBuffer, departBuffer;
+  for (profesor.First(); !profesor.Eof(); profesor.Next()) {
+    if (fbaja().AsDateTime() != 0 && !trimControl(textOf(apenomprof(), nameBuffer)).empty() &&
+        dni().AsInteger() != 0)
+      continue;
+    proft.Append();
+    const std::string_view name = textOf(apenomprof(), nameBuffer);
+    const std::string abbreviation = teacherAbbreviation(name);
+    abrev().SetAsString(abbreviation);
+    nombre().SetAsString(name);
+    depart().SetAsString(textOf(departa(), departBuffer));
+    outDni().SetAsInteger(dni().AsInteger());
+    proft.Post();
+    stored.emplace_back(storedForm(abbreviation, kAbbreviationSize));
+  }
+  return stored;
+}
+
+}  // namespace
+
+std::string InicialesPalabras(std::string_view text, std::string_view separator) {
+  std::string result;
+  if (separator.size() != 1) return result;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == separator[0] && i + 1 < text.size()) result += text[i + 1];
+  return result;
+}
+
+std::string teacherAbbreviation(std::string_view name) {
+  std::string result(name.substr(0, 1));
+  result += InicialesPalabras(name, " ");
+  if (result.size() > 3) result.resize(3);
+  return result;
+}
+
+std::vector<std::string> numberEqualAbbreviations(std::vector<std::string> values) {
+  std::unordered_map<std::string, std::set<std::size_t>> rowsOf;
+  for (std::size_t i = 0; i < values.size(); ++i) rowsOf[values[i]].insert(i);
+  std::vector<std::size_t> renumbered;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    // A full-width value followed by any suffix is cut back to itself.
+    if (values[i].size() >= kAbbreviationSize) continue;
+    const std::string value = values[i];
+    std::set<std::size_t>& rows = rowsOf[value];
+    if (rows.size() < 2) continue;
+    renumbered.assign(rows.begin(), rows.end());
+    rows = {i};
+    std::size_t counter = 2;
+    for (std::size_t j : renumbered) {
+      if (j == i) continue;
+      values[j] = storedForm(value + std::to_string(counter++), kAbbreviationSize);
+      rowsOf[values[j]].insert(j);
+    }
+  }
+  return values;
+}
+
+void separateRemainingDuplicates(std::vector<std::string>& values) {
+  std::unordered_set<std::string> inUse(values.begin(), values.end());
+  std::unordered_set<std::string> seen;
+  // Where the search in each block goes on. Values only ever come into use,
+  // so a candidate found taken stays taken; blocks are shared by every value
+  // with the same prefix, so each block is searched through once in all.
+  std::unordered_map<std::string, std::size_t> nextInBlock;
+  std::string key, c;
+  for (std::string& value : values) {
+    if (seen.insert(value).second) continue;
+    bool found = false;
+    std::size_t blockSize = kSuffixCharacters.size();
+    for (std::size_t added = 1; added <= kAbbreviationSize && !found;
+         ++added, blockSize *= kSuffixCharacters.size()) {
+      const std::string_view prefix = std::string_view(value).substr(0, kAbbreviationSize - added);
+      key.assign(1, char('0' + added)).append(prefix);
+      std::size_t& n = nextInBlock[key];
+      for (; n < blockSize && !found; ++n) {
+        candidate(prefix, added, n, c);
+        found = !inUse.contains(c);
+      }
+    }
+    if (!found) continue;  // every text of 4 characters in use: cannot happen in a school
+    inUse.insert(c);
+    seen.insert(c);
+    value = c;
+  }
+}
+
+void Exportador::ExportarProfesores() {
+  deleteOldTable("PROFT");
+  Table proft(fs_);
+  createProft(proft);
+  proft.Open();
+  Table& profesor = tables_.wwTableProfesor;
+  profesor.Open();
+  const std::vector<std::string> written = writeTeachers(profesor, proft);
+  proft.Close();
+  profesor.Close();
+
+  // The numbering is worked out on the abbreviations as stored and written
+  // back to the rows it changes; PROFT ends as numbering the rows against
+  // each other in the table would leave it, then with what that leaves equal
+  // separated.
+  std::vector<std::string> distinct = numberEqualAbbreviations(written);
+  separateRemainingDuplicates(distinct);
+  proft.Open();
+  Field& abrev = proft.FieldByName("ABREV");
+  std::size_t row = 0;
+  for (proft.First(); !proft.Eof() && row < distinct.size(); proft.Next(), ++row) {
+    if (distinct[row] == written[row]) continue;
+    proft.Edit();
+    abrev.SetAsString(distinct[row]);
+    proft.Post();
+  }
+  proft.Close();
+}
+
+}  // namespace th::exporting
