@@ -59,13 +59,21 @@ std::string schoolFolder(int students) {
   return made[students] = folder;
 }
 
-void exportSchool(const std::string& folder) {
-  th::data::SchoolTables tables(files());
+void stage(th::data::SchoolTables& tables, const std::string& folder) {
   th::data::PrepararCopiaTrabajo(files(), folder, [&](std::string_view c) { tables.byName(c)->Close(); });
+}
+
+void run(th::data::SchoolTables& tables) {
   SilentUi ui;
   th::data::RunState state;
-  th::exporting::Exportador run(files(), tables, ui, state);
-  run.BExportarClick();
+  th::exporting::Exportador exporter(files(), tables, ui, state);
+  exporter.BExportarClick();
+}
+
+void exportSchool(const std::string& folder) {
+  th::data::SchoolTables tables(files());
+  stage(tables, folder);
+  run(tables);
 }
 
 void copyBytes(const fs::path& from, const fs::path& to) {
@@ -73,7 +81,17 @@ void copyBytes(const fs::path& from, const fs::path& to) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
 }
 
+// The export run itself, on a working copy staged beforehand.
 void BM_Export(benchmark::State& state) {
+  const std::string folder = schoolFolder(int(state.range(0)));
+  th::data::SchoolTables tables(files());
+  stage(tables, folder);
+  for (auto _ : state) run(tables);
+}
+
+// What the batch command does: stage the working copy (in the 2,048-byte
+// blocks the copy routine keeps to), then run the export.
+void BM_StageAndExport(benchmark::State& state) {
   const std::string folder = schoolFolder(int(state.range(0)));
   for (auto _ : state) exportSchool(folder);
 }
@@ -93,8 +111,9 @@ void BM_PlainCopy(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_PlainCopy)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCopy)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Export)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StageAndExport)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -117,10 +136,11 @@ int main(int argc, char** argv) {
   RatioReporter r;
   benchmark::RunSpecifiedBenchmarks(&r);
   for (int n : {500, 5000, 50000}) {
-    const double run = r.at("BM_Export", n), copy = r.at("BM_PlainCopy", n);
+    const double run = r.at("BM_Export", n), batch = r.at("BM_StageAndExport", n), copy = r.at("BM_PlainCopy", n);
     if (run > 0 && copy > 0)
-      std::cout << fmt::format("{:>6} students: export {:8.1f} ms, plain copy {:7.1f} ms, ratio {:.2f}x\n", n, run, copy,
-                               run / copy);
+      std::cout << fmt::format(
+          "{:>6} students: plain copy {:6.1f} ms; export run {:7.1f} ms ({:.2f}x); stage + export {:7.1f} ms ({:.2f}x)\n",
+          n, copy, run, run / copy, batch, batch / copy);
   }
   for (int n : {500, 5000}) {
     const double small = r.at("BM_Export", n), large = r.at("BM_Export", n * 10);

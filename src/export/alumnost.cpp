@@ -45,9 +45,15 @@ constexpr int kSubjectColumns = 50;
 constexpr std::size_t kFilterCodeWidth = 10;
 constexpr std::size_t kExpedSize = 20;
 
+// Codes are a few bytes long: FNV-1a hashes them faster than the general
+// string hash, and the maps are hit once or twice per subject row.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  std::size_t operator()(std::string_view s) const noexcept {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return std::size_t(h);
+  }
 };
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
@@ -243,9 +249,15 @@ class StudentSubjects {
     const Field& codigo = asigalum_.FieldByName("Codigo");
     const Field* codasig = asigalum_.FindField("Codasig");
     std::string scratch;
+    // A student's rows usually follow each other: look the code up only when
+    // it changes.
+    auto it = byStudent_.end();
     for (asigalum_.First(); !asigalum_.Eof(); asigalum_.Next()) {
-      auto it = byStudent_.find(codigo.text());
-      if (it == byStudent_.end()) it = byStudent_.try_emplace(std::string(codigo.text())).first;
+      const std::string_view code = codigo.text();
+      if (it == byStudent_.end() || it->first != code) {
+        it = byStudent_.find(code);
+        if (it == byStudent_.end()) it = byStudent_.try_emplace(std::string(code)).first;
+      }
       it->second.push_back(codasig ? codes_.find(readText(*codasig, scratch)) : kFieldMissing);
     }
     asigalum_.setFiltered(true);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kWindowBytes = 256 * 1024;
 constexpr std::size_t kAppendBytes = 256 * 1024;
+constexpr std::size_t kWholeTableBytes = 16 * 1024 * 1024;
 constexpr std::uint8_t kEofMark = 0x1A;
 
 std::string baseName(const std::string& path) {
@@ -75,6 +76,16 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
+  const std::size_t tableBytes = std::size_t(onDisk_) * header_.recordLength;
+  if (!sequential && tableBytes > window_.size() && tableBytes <= kWholeTableBytes) {
+    // Walks in index order jump about the file: a table of modest size is
+    // read whole once instead of one system call per record.
+    window_.resize(tableBytes);
+    file_->readAt(header_.recordOffset(1), window_.data(), tableBytes);
+    windowFirst_ = 1;
+    windowCount_ = onDisk_;
+    return;
+  }
   const std::uint32_t capacity = std::uint32_t(window_.size() / header_.recordLength);
   std::uint32_t want = sequential ? capacity : 1;
   want = std::min(want, onDisk_ - recno + 1);
