@@ -1,0 +1,16 @@
+// Texts the import run shows (code page 1252).
+#pragma once
+
+namespace th::msg {
+
+inline constexpr const char* kImportDurationNotice =
+    "La duraci\xF3n de este Proceso ser\xE1 m\xE1s larga, en funci\xF3n de la cantidad de datos que tengamos en "
+    "nuestro Horario.";
+inline constexpr const char* kSolucMissing = "No se encuentra archivo SOLUC.DBF en C:\\HXTEMP";
+// Three lines, each break a line feed followed by a carriage return.
+inline constexpr const char* kTeachersWithoutDni =
+    "\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
+    "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
+    "la Importaci\xF3n, para poder corregir la incidencia";
+
+}  // namespace th::msg

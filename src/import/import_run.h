@@ -1,0 +1,78 @@
+// The import run: the generator's solution SOLUC.DBF becomes MIRSAL's teacher
+// and group timetables (horprof, horgrup), after the user has reviewed the
+// teachers' DNIs and the centre's class-period times.
+//
+// BImportarClick works on the working copies in C:\HXTEMP\VALENCIA and puts
+// the two rebuilt tables back into the school data folder only at its very
+// end, through writeBack (write_back.h): old files are kept in a dated backup
+// and replaced by renames, so a failure never leaves MIRSAL's timetable half
+// written. The run catches no other error: an error of the table engine, the
+// file layer or a conversion ends it and goes to the caller's error box.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/school_tables.h"
+#include "data/user_interface.h"
+#include "platform/files/file_system.h"
+#include "platform/table/table.h"
+
+namespace th::importing {
+
+inline constexpr const char* kExchangeFolder = "C:\\HXTEMP";
+inline constexpr const char* kSolucPath = "C:\\HXTEMP\\SOLUC.DBF";
+inline constexpr const char* kProftPath = "C:\\HXTEMP\\PROFT.DBF";
+inline constexpr const char* kAsigvaltPath = "C:\\HXTEMP\\ASIGVALT.DBF";
+
+// How a run ended, for the faces that need more than the messages (the batch
+// command's exit codes).
+enum class ImportOutcome { Done, SolucMissing, StoppedAtTeacherReview, DryRun };
+
+class Importador {
+ public:
+  Importador(files::FileSystem& fs, data::SchoolTables& tables, data::UserInterface& ui, data::RunState& state)
+      : fs_(fs), tables_(tables), ui_(ui), state_(state) {}
+
+  // The school data folder (the folder list's current folder) and the text of
+  // the centre list, code page 1252.
+  void setSchoolFolder(std::string folder) { schoolFolder_ = std::move(folder); }
+  void setCentre(std::string centre) { centre_ = std::move(centre); }
+  // Everything but the write-back into the school data folder: the rebuilt
+  // tables stay in the working copy.
+  void setDryRun(bool dryRun) { dryRun_ = dryRun; }
+
+  ImportOutcome BImportarClick();
+
+  // True when the import may go on (PROFT open in proft_ for the lookups);
+  // false when the stop message was shown and the main window closed.
+  bool RevisarDNIProfesores();
+  // Fills the hour slots from lhortipo, through PLANTILLA and its review.
+  void RevisarPlantillaHoraria();
+
+  // Hour slots of the run, indexed 1 to 20 (index 0 unused).
+  std::array<std::string, 21> HoraInicio, HoraFin;
+  bool SeguirControl = true;
+
+  // After a complete run: where the school's previous timetable was saved.
+  const std::string& backupFolder() const { return backupFolder_; }
+  // SOLUC rows whose teacher or subject was not found (written all the same):
+  // "PROF" values and "NIVEL/CURSO/ASIG" triples, each once, in first-seen order.
+  const std::vector<std::string>& missingTeachers() const { return missingTeachers_; }
+  const std::vector<std::string>& missingSubjects() const { return missingSubjects_; }
+
+ private:
+  files::FileSystem& fs_;
+  data::SchoolTables& tables_;
+  data::UserInterface& ui_;
+  data::RunState& state_;
+  std::string schoolFolder_ = "C:\\MIRSAL";
+  std::string centre_;
+  bool dryRun_ = false;
+  std::string backupFolder_;
+  std::vector<std::string> missingTeachers_, missingSubjects_;
+  table::Table proft_{fs_};
+};
+
+}  // namespace th::importing
