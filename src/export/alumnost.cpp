@@ -72,14 +72,6 @@ std::vector<FieldDef> alumnostFields() {
   return defs;
 }
 
-// A field read as text: character fields (and whole-number ones) straight from
-// the row, anything else through its text conversion into scratch.
-std::string_view readText(const Field& f, std::string& scratch) {
-  if (f.type() == 'C' || ((f.type() == 'N' || f.type() == 'F') && f.decimals() == 0)) return f.text();
-  scratch = f.AsString();
-  return scratch;
-}
-
 // A field looked up on first use, so that a missing one fails where the walk
 // first reads it.
 Field& lazyField(Table& t, Field*& cached, std::string_view name) {
@@ -115,7 +107,7 @@ class SubjectCodes {
     for (asigvalt.First(); key && !asigvalt.Eof(); asigvalt.Next()) {
       const auto* bytes = reinterpret_cast<const char*>(asigvalt.rowBytes() + key->info().offset);
       const auto [it, added] = byKey_.try_emplace(std::string(bytes, keyLength_), std::int32_t(cods_.size()));
-      if (added) cods_.emplace_back(cod ? readText(*cod, scratch) : std::string_view());
+      if (added) cods_.emplace_back(cod ? cod->AsStringView(scratch) : std::string_view());
     }
     codMissing_ = cod == nullptr;
   }
@@ -157,10 +149,10 @@ class ShiftLookup {
     std::string codeScratch, turnoScratch;
     std::int32_t row = 0;
     for (grupos_.First(); !grupos_.Eof(); grupos_.Next(), ++row) {
-      const std::string_view code = readText(lazyField(grupos_, codgrup, "Codgrup"), codeScratch);
+      const std::string_view code = lazyField(grupos_, codgrup, "Codgrup").AsStringView(codeScratch);
       exact_.try_emplace(std::string(code), row);
       course_.try_emplace(std::string(code.substr(0, 4)), row);
-      turnos_.emplace_back(turno ? readText(*turno, turnoScratch) : std::string_view());
+      turnos_.emplace_back(turno ? turno->AsStringView(turnoScratch) : std::string_view());
     }
   }
   bool built() const { return built_; }
@@ -258,7 +250,7 @@ class StudentSubjects {
         it = byStudent_.find(code);
         if (it == byStudent_.end()) it = byStudent_.try_emplace(std::string(code)).first;
       }
-      it->second.push_back(codasig ? codes_.find(readText(*codasig, scratch)) : kFieldMissing);
+      it->second.push_back(codasig ? codes_.find(codasig->AsStringView(scratch)) : kFieldMissing);
     }
     asigalum_.setFiltered(true);
   }
@@ -268,7 +260,7 @@ class StudentSubjects {
     std::string scratch;
     rows_.clear();
     for (asigalum_.First(); !asigalum_.Eof(); asigalum_.Next())
-      rows_.push_back(codes_.find(readText(lazyField(asigalum_, codasig, "Codasig"), scratch)));
+      rows_.push_back(codes_.find(lazyField(asigalum_, codasig, "Codasig").AsStringView(scratch)));
     return rows_;
   }
 
@@ -294,13 +286,13 @@ class StudentWriter {
   }
 
   void write() {
-    const std::string_view codgrup = readText(lazyField(alumnos_, codgrup_, "Codgrup"), scratch_);
+    const std::string_view codgrup = lazyField(alumnos_, codgrup_, "Codgrup").AsStringView(scratch_);
     const GroupCode g = cutGroupCode(codgrup);
     if (g.nivel.empty() || g.curso.empty()) return;
     turno_.assign(shiftOf(codgrup));
     out_.Append();
-    out_.FieldByName("EXPED").SetAsString(readText(lazyField(alumnos_, codigo_, "Codigo"), scratch_));
-    out_.FieldByName("NOMBRE").SetAsString(readText(lazyField(alumnos_, apenom_, "Apenom"), scratch_));
+    out_.FieldByName("EXPED").SetAsString(lazyField(alumnos_, codigo_, "Codigo").AsStringView(scratch_));
+    out_.FieldByName("NOMBRE").SetAsString(lazyField(alumnos_, apenom_, "Apenom").AsStringView(scratch_));
     out_.FieldByName("TURNO").SetAsString(turno_);
     out_.FieldByName("NIVEL").SetAsString(g.nivel);
     out_.FieldByName("CURSO").SetAsString(g.curso);
@@ -318,7 +310,7 @@ class StudentWriter {
     const std::int32_t exact = shifts_.exactRow(codgrup);
     // The course test is only reached on a row that is not the student's group.
     std::int32_t course = -1;
-    if (exact != 0) course = shifts_.courseRow(readText(lazyField(alumnos_, codcur_, "Codcur"), scratch_));
+    if (exact != 0) course = shifts_.courseRow(lazyField(alumnos_, codcur_, "Codcur").AsStringView(scratch_));
     std::int32_t row = exact;
     if (row < 0 || (course >= 0 && course < row)) row = course;
     return row < 0 ? std::string_view() : shifts_.turno(row);

@@ -31,13 +31,6 @@ using table::FieldKind;
 
 constexpr std::size_t kCodeSize = 4, kSesionesSize = 20;
 
-// Character fields are read in place; any other kind through its text form.
-std::string_view textOf(const Field& f, std::string& scratch) {
-  if (f.type() == 'C') return f.text();
-  scratch = f.AsString();
-  return scratch;
-}
-
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -191,9 +184,9 @@ void Exportador::ExportarAsignaciones() {
       codgrup = &horgrup.FieldByName("Codgrup");
       codasig = &horgrup.FieldByName("Codasig");
     }
-    const GroupCode g = cutGroupCode(textOf(*codgrup, codeScratch));
+    const GroupCode g = cutGroupCode(codgrup->AsStringView(codeScratch));
     const std::string cgrup = groupAbbreviation(g);
-    const Subject* found = subjects.find(trimControl(textOf(*codasig, subjectScratch)));
+    const Subject* found = subjects.find(trimControl(codasig->AsStringView(subjectScratch)));
     const Subject& subject = found ? *found : notFound;
     if (!dni) dni = &horgrup.FieldByName("Dni");
     const std::string_view cprof = teachers.find(dni->AsInteger());

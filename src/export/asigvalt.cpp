@@ -18,14 +18,6 @@ using table::FieldDef;
 using table::FieldKind;
 using table::Table;
 
-// A field as text without copying when it is a character field; any other
-// kind goes through its text conversion into `buffer`.
-std::string_view textOf(const Field& f, std::string& buffer) {
-  if (f.type() == 'C') return f.text();
-  buffer = f.AsString();
-  return buffer;
-}
-
 const char* kCastilian = "CASTELLANO";
 const char* kNoPreviousCode = "@#$";
 
@@ -76,14 +68,14 @@ void writeSubjects(Table& asignat, Table& asigvalt, bool castilian) {
   std::string codeBuffer, nameBuffer, subjectBuffer, hoursBuffer;
   for (; !asignat.Eof(); asignat.Next()) {
     asigvalt.Append();
-    const std::string_view code = textOf(litresv, codeBuffer);
+    const std::string_view code = litresv.AsStringView(codeBuffer);
     cod.SetAsString(code);
     codlargo.SetAsString(code);
-    outNombre.SetAsString(textOf(nombre, nameBuffer));
-    const std::string_view subject = textOf(codasig, subjectBuffer);
+    outNombre.SetAsString(nombre.AsStringView(nameBuffer));
+    const std::string_view subject = codasig.AsStringView(subjectBuffer);
     codvalen.SetAsString(subject);
     const GroupCode cut = cutGroupCode(subject);
-    nhoras.SetAsFloat(subjectHours(textOf(horsemte, hoursBuffer), separator));
+    nhoras.SetAsFloat(subjectHours(horsemte.AsStringView(hoursBuffer), separator));
     nivel.SetAsString(cut.nivel);
     curso.SetAsString(cut.curso);
     asigvalt.Post();

@@ -26,13 +26,6 @@ using table::FieldKind;
 constexpr std::size_t kAbrevGrupoSize = 4, kAbrevCursoSize = 3, kTurnoSize = 1, kNivelSize = 5, kCursoSize = 3,
                       kGrupoSize = 2;
 
-// Character fields are read in place; any other kind through its text form.
-std::string_view textOf(const table::Field& f, std::string& scratch) {
-  if (f.type() == 'C') return f.text();
-  scratch = f.AsString();
-  return scratch;
-}
-
 // The key of several field values: each text preceded by its length, so no
 // two lists of texts share a key. As a stored row the texts are taken in the
 // form their fields give back; as computed texts they are taken whole, and a
@@ -118,8 +111,8 @@ void Exportador::ExportarGruposCursos() {
       turnoField = &grupos.FieldByName("Turno");
       codeField = &grupos.FieldByName("Codgrup");
     }
-    const std::string_view turno = textOf(*turnoField, turnoScratch);
-    const GroupCode g = cutGroupCode(textOf(*codeField, codeScratch));
+    const std::string_view turno = turnoField->AsStringView(turnoScratch);
+    const GroupCode g = cutGroupCode(codeField->AsStringView(codeScratch));
     if (g.nivel.empty() || g.curso.empty()) continue;
 
     if (!stored.hasGroup(turno, g)) {

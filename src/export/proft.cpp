@@ -34,13 +34,6 @@ void candidate(std::string_view prefix, std::size_t added, std::size_t n, std::s
   for (std::size_t k = prefix.size() + added; k-- > prefix.size(); n /= base) out[k] = kSuffixCharacters[n % base];
 }
 
-// A field as text without copying when it is a character field.
-std::string_view textOf(const Field& f, std::string& buffer) {
-  if (f.type() == 'C') return f.text();
-  buffer = f.AsString();
-  return buffer;
-}
-
 // A field looked up the first time it is needed, so a missing field fails
 // exactly where the row's walk first reads it.
 class LazyField {
@@ -81,15 +74,15 @@ std::vector<std::string> writeTeachers(Table& profesor, Table& proft) {
   LazyField abrev(proft, "ABREV"), nombre(proft, "NOMBRE"), depart(proft, "DEPART"), outDni(proft, "DNI");
   std::string nameBuffer, departBuffer;
   for (profesor.First(); !profesor.Eof(); profesor.Next()) {
-    if (fbaja().AsDateTime() != 0 && !trimControl(textOf(apenomprof(), nameBuffer)).empty() &&
+    if (fbaja().AsDateTime() != 0 && !trimControl(apenomprof().AsStringView(nameBuffer)).empty() &&
         dni().AsInteger() != 0)
       continue;
     proft.Append();
-    const std::string_view name = textOf(apenomprof(), nameBuffer);
+    const std::string_view name = apenomprof().AsStringView(nameBuffer);
     const std::string abbreviation = teacherAbbreviation(name);
     abrev().SetAsString(abbreviation);
     nombre().SetAsString(name);
-    depart().SetAsString(textOf(departa(), departBuffer));
+    depart().SetAsString(departa().AsStringView(departBuffer));
     outDni().SetAsInteger(dni().AsInteger());
     proft.Post();
     stored.emplace_back(storedForm(abbreviation, kAbbreviationSize));

@@ -12,5 +12,10 @@ inline constexpr const char* kTeachersWithoutDni =
     "\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
     "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
     "la Importaci\xF3n, para poder corregir la incidencia";
+// The write-back failed and a school table already replaced could not be put
+// back: the user must copy the old tables from the backup folder ({}) by hand.
+inline constexpr const char* kWriteBackNotRestoredFmt =
+    "No se han podido restaurar las tablas de horarios del centro tras un error. "
+    "Las tablas anteriores est\xE1n guardadas en {}";
 
 }  // namespace th::msg

@@ -21,6 +21,10 @@ namespace th::importing {
 
 inline constexpr const char* kBackupRoot = "C:\\HXTEMP\\COPIAS";
 inline constexpr int kBackupsKept = 5;
+// Appended to a school file's name for the copy that is about to replace it
+// (new bytes, or old ones while a failed write-back is undone). No MIRSAL
+// table is ever called that; one left behind by a crash is simply overwritten.
+inline constexpr const char* kReplacementSuffix = ".reemplazo~";
 
 struct WriteBackFile {
   std::string source;  // the rebuilt table, e.g. C:\HXTEMP\VALENCIA\horgrup.dbf
@@ -28,11 +32,23 @@ struct WriteBackFile {
 };
 
 // Returns the backup folder used. `stamp` names it (e.g. "20261212-143005");
-// a folder of that name that exists already gets a suffix.
+// a folder of that name that exists already gets a suffix ("-2", "-3", ...).
+//
+// - Refuses the working copy folder as school folder and a missing source
+//   (FileError 2 naming it) before anything is written.
+// - A school file that exists under another letter case (HORGRUP.DBF) is the
+//   one replaced, and keeps its spelling; a school file that did not exist is
+//   created with `name`.
+// - The files are replaced in the order given.
+// - After a successful write-back only the newest kBackupsKept backups keep
+//   their files; the file layer cannot delete folders, so older backup
+//   folders are emptied and left in place (an empty one is no backup).
+// - When a replaced file cannot be put back, throws kWriteBackNotRestoredFmt
+//   naming the backup folder, with the file concerned as detail.
 std::string writeBack(files::FileSystem& fs, const std::string& schoolFolder, const std::vector<WriteBackFile>& files,
                       const std::string& stamp);
 
-// The stamp for now, local time.
+// The stamp for now, local time: "YYYYMMDD-HHMMSS".
 std::string backupStamp();
 
 }  // namespace th::importing

@@ -68,6 +68,13 @@ std::string_view Field::text() const {
   return t;
 }
 
+std::string_view Field::AsStringView(std::string& scratch) const {
+  const FieldInfo& f = info();
+  if (f.type == 'C' || ((f.type == 'N' || f.type == 'F') && f.decimals == 0)) return text();
+  scratch = AsString();
+  return scratch;
+}
+
 std::optional<double> Field::number() const {
   const FieldInfo& f = info();
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return std::nullopt;

@@ -49,6 +49,10 @@ class Field {
   // The stored text without trailing blanks, as a view into the row (character
   // and numeric fields): the cheap read for hot loops.
   std::string_view text() const;
+  // AsString without allocating where the row holds the text as it reads
+  // (character and whole-number fields); other kinds are converted into
+  // `scratch`. The view lasts until the row or `scratch` changes.
+  std::string_view AsStringView(std::string& scratch) const;
 
   // Writes need the table in edit or insert state.
   void SetAsString(std::string_view value);

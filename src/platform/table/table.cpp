@@ -410,24 +410,26 @@ bool Table::findKeyBytes(const std::vector<std::uint8_t>& key) {
   return false;
 }
 
-bool Table::FindKey(std::string_view value) {
+const FieldInfo& Table::searchField(char& keyType) {
   requireOpen();
   postPending();
   if (!index_ || index_->active < 0) throw Error(msg::kNoIndexSelected, path());
   prepareOrder();
-  const auto& tag = index_->tags[std::size_t(index_->active)];
-  const FieldInfo& f = file_->header().fields[std::size_t(index_->tagFields[std::size_t(index_->active)])];
-  return findKeyBytes(detail::keyForText(value, f, tag.keyType));
+  const std::size_t tag = std::size_t(index_->active);
+  keyType = index_->tags[tag].keyType;
+  return file_->header().fields[std::size_t(index_->tagFields[tag])];
+}
+
+bool Table::FindKey(std::string_view value) {
+  char keyType;
+  const FieldInfo& f = searchField(keyType);
+  return findKeyBytes(detail::keyForText(value, f, keyType));
 }
 
 bool Table::FindKey(double value) {
-  requireOpen();
-  postPending();
-  if (!index_ || index_->active < 0) throw Error(msg::kNoIndexSelected, path());
-  prepareOrder();
-  const auto& tag = index_->tags[std::size_t(index_->active)];
-  const FieldInfo& f = file_->header().fields[std::size_t(index_->tagFields[std::size_t(index_->active)])];
-  return findKeyBytes(detail::keyForNumber(value, f, tag.keyType));
+  char keyType;
+  const FieldInfo& f = searchField(keyType);
+  return findKeyBytes(detail::keyForNumber(value, f, keyType));
 }
 
 void Table::setFilter(std::string text) {

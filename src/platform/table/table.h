@@ -142,6 +142,8 @@ class Table {
   std::string companionPath(const char* extension) const;
   [[noreturn]] void fieldNotFound(std::string_view name) const;
   bool findKeyBytes(const std::vector<std::uint8_t>& key);
+  // The field of the selected tag, with the tag's order ready for a search.
+  const FieldInfo& searchField(char& keyType);
 
   files::FileSystem& fs_;
   std::string component_;
