@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libfmt-dev
   fp-compiler fp-units-fcl   # the independent dBase checker used by the tests
+  locales                    # a Spanish locale, for the decimal comma of the hours rule
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -16,4 +17,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The hours rule reads numbers with the user's decimal separator: the tests
+# need a locale that has a comma.
+if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then
+  localedef -i es_ES -f UTF-8 es_ES.UTF-8 2>/dev/null || echo "could not build the es_ES.UTF-8 locale" >&2
 fi

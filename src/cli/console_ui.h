@@ -1,5 +1,12 @@
-// The batch command's face of the runs: notices and progress go to stderr
-// (progress only on a terminal), reviews are answered from the command line.
+// The batch command's face of the runs: notices and progress go to stderr,
+// reviews are answered from the command line.
+//
+// On a terminal every notice is shown. When stderr is not a terminal (a
+// script, a log) the routine ones, the runs' start notices and "Proceso
+// finalizado", are left out, but every other notice still goes out: those are
+// the ones that tell why a run stopped (SOLUC missing, a teacher without DNI),
+// and a script must see them. Progress is shown on a terminal only. Line
+// breaks of a notice (LF CR in the run's texts) are written as one LF.
 #pragma once
 
 #include <functional>

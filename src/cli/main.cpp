@@ -2,14 +2,21 @@
 //   transhorvex show FILE [--index TAG]
 //   transhorvex stage --school FOLDER
 //   transhorvex export --school FOLDER [--lang TEXT]
+//   transhorvex import --school FOLDER [--centre CODE] [--dni ABREV=NUMBER]...
+//                      [--hour N=START-END]... [--dry-run]
 // Exit codes: 0 done; 1 an error of the table or file layer or a conversion
-// (its text on stderr); 2 a bad command line.
+// (its text on stderr); 2 a bad command line; import only: 3 stopped at the
+// teacher ID review (a teacher still without DNI), 4 no SOLUC.DBF.
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
 #include <clocale>
+#include <optional>
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/import_command.h"
 #include "cli/show.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
@@ -23,6 +30,23 @@ namespace {
 std::string programPath(const std::string& argument) {
   if (th::files::isDosPath(argument)) return th::text::utf8ToCp1252(argument);
   return argument;
+}
+
+// A school folder given as a host path is used by its DOS path on the drive
+// that holds it: the runs name the school's files by appending "\\name.dbf".
+std::optional<std::string> schoolPath(const th::files::DriveMap& drives, const std::string& argument) {
+  if (th::files::isDosPath(argument)) return th::text::utf8ToCp1252(argument);
+  return drives.toDos(argument);
+}
+
+constexpr const char* kNotOnADrive = "--school: la carpeta {} no est\xE1 en ninguna unidad de Wine ({})";
+
+// A validator for CLI11 from one of the import command's parsers.
+template <typename Parse>
+CLI::Validator answerFormat(Parse parse, const char* shape) {
+  return CLI::Validator(
+      [parse, shape](std::string& value) { return parse(value) ? std::string() : fmt::format("se espera {}", shape); },
+      shape);
 }
 
 int fail(const th::Error& e) {
@@ -52,6 +76,21 @@ int main(int argc, char** argv) {
   exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
   exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
 
+  std::string importSchoolArg, centre;
+  std::vector<std::string> dniArgs, hourArgs;
+  bool dryRun = false;
+  auto* importCommand =
+      app.add_subcommand("import", "Importa el horario de Horvex (C:\\HXTEMP\\SOLUC.DBF) a horgrup y horprof del centro");
+  importCommand->add_option("--school", importSchoolArg, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
+  auto* centreOption = importCommand->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
+  importCommand
+      ->add_option("--dni", dniArgs, "DNI de un profesor que no lo tiene en PROFT (control de DNI)")
+      ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"));
+  importCommand
+      ->add_option("--hour", hourArgs, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
+      ->check(answerFormat(th::cli::parsePeriodTimes, "N=INICIO-FINAL"));
+  importCommand->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -60,6 +99,13 @@ int main(int argc, char** argv) {
   }
 
   th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
+  std::optional<std::string> importFolder;
+  if (*importCommand && !(importFolder = schoolPath(fs.drives(), importSchoolArg))) {
+    std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), importSchoolArg,
+                             fs.drives().winePrefix())
+              << std::endl;
+    return th::cli::kExitUsage;
+  }
   try {
     if (*show) {
       th::cli::showTable(fs, programPath(showFile), showIndex, std::cout, std::cerr);
@@ -67,6 +113,14 @@ int main(int argc, char** argv) {
       th::cli::stageWorkingCopy(fs, programPath(school), std::cout);
     } else if (*exportCommand) {
       th::cli::exportSchool(fs, programPath(exportSchool), th::text::utf8ToCp1252(language), std::cout);
+    } else if (*importCommand) {
+      th::cli::ImportOptions options;
+      options.schoolFolder = *importFolder;
+      if (*centreOption) options.centre = th::text::utf8ToCp1252(centre);
+      for (const std::string& a : dniArgs) options.dnis.push_back(*th::cli::parseTeacherDni(a));
+      for (const std::string& a : hourArgs) options.hours.push_back(*th::cli::parsePeriodTimes(a));
+      options.dryRun = dryRun;
+      return th::cli::importSchool(fs, options, std::cout, std::cerr);
     }
   } catch (const th::Error& e) {
     return fail(e);

@@ -18,4 +18,20 @@ inline constexpr const char* kWriteBackNotRestoredFmt =
     "No se han podido restaurar las tablas de horarios del centro tras un error. "
     "Las tablas anteriores est\xE1n guardadas en {}";
 
+// The import's own completion notice ("Proceso finalizado", like the export's).
+inline constexpr const char* kImportFinished = "Proceso finalizado";
+inline constexpr const char* kDryRunNotice =
+    "Simulaci\xF3n: las tablas reconstruidas quedan en C:\\HXTEMP\\VALENCIA; no se ha modificado la carpeta de "
+    "datos del centro.";
+// After a run in which some SOLUC rows named a teacher or a subject that the
+// exported tables do not hold; the lines are joined with line feeds.
+inline constexpr const char* kUnmatchedIntro =
+    "Algunas sesiones del horario no se han encontrado en las tablas exportadas; se han grabado igualmente.";
+inline constexpr const char* kUnmatchedTeachersFmt =
+    "Sesiones sin profesor en PROFT (grabadas con DNI 0): {}. Profesores: {}";
+inline constexpr const char* kUnmatchedSubjectsFmt =
+    "Sesiones sin asignatura en ASIGVALT: {}. Asignaturas (NIVEL/CURSO/ASIG): {}";
+inline constexpr const char* kUnmatchedMoreFmt = " y {} m\xE1s";
+inline constexpr const char* kUnmatchedEmptyValue = "(vac\xEDo)";
+
 }  // namespace th::msg

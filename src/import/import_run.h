@@ -61,8 +61,17 @@ class Importador {
   // "PROF" values and "NIVEL/CURSO/ASIG" triples, each once, in first-seen order.
   const std::vector<std::string>& missingTeachers() const { return missingTeachers_; }
   const std::vector<std::string>& missingSubjects() const { return missingSubjects_; }
+  // How many SOLUC rows of the last run had no teacher, no subject.
+  int rowsWithoutTeacher() const { return rowsWithoutTeacher_; }
+  int rowsWithoutSubject() const { return rowsWithoutSubject_; }
 
  private:
+  void refreshWorkingCopy(table::Table& component, const std::string& schoolFolder, const char* fileName);
+  // One horprof and one horgrup row per scheduled SOLUC row; closes the
+  // components and the lookup tables.
+  void writeTimetables(table::Table& asigvalt);
+  void noticeMissingLookups();
+
   files::FileSystem& fs_;
   data::SchoolTables& tables_;
   data::UserInterface& ui_;
@@ -72,6 +81,7 @@ class Importador {
   bool dryRun_ = false;
   std::string backupFolder_;
   std::vector<std::string> missingTeachers_, missingSubjects_;
+  int rowsWithoutTeacher_ = 0, rowsWithoutSubject_ = 0;
   table::Table proft_{fs_};
 };
 

@@ -134,6 +134,15 @@ bool FaultFileSystem::remove(const std::string& path) {
   return inner_.remove(path);
 }
 
+bool FaultFileSystem::removeDirectory(const std::string& path) {
+  try {
+    enter(Op::Remove, path);
+  } catch (const FileError&) {
+    return false;
+  }
+  return inner_.removeDirectory(path);
+}
+
 void FaultFileSystem::rename(const std::string& from, const std::string& to) {
   enter(Op::Rename, from);
   inner_.rename(from, to);

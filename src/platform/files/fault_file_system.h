@@ -58,6 +58,7 @@ class FaultFileSystem : public FileSystem {
   bool directoryExists(const std::string& path) override { return inner_.directoryExists(path); }
   void createDirectories(const std::string& path) override;
   bool remove(const std::string& path) override;
+  bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
   std::vector<DirEntry> list(const std::string& directory) override { return inner_.list(directory); }
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }

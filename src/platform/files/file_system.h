@@ -75,6 +75,9 @@ class FileSystem {
   virtual void createDirectories(const std::string& path) = 0;
   // Deletes a file. Returns false when it did not exist or could not be deleted.
   virtual bool remove(const std::string& path) = 0;
+  // Deletes an empty folder. Returns false when it did not exist, was not
+  // empty or could not be deleted.
+  virtual bool removeDirectory(const std::string& path) = 0;
   // Renames a file, replacing the target atomically where the system allows.
   virtual void rename(const std::string& from, const std::string& to) = 0;
   virtual std::vector<DirEntry> list(const std::string& directory) = 0;

@@ -257,6 +257,16 @@ bool HostFileSystem::remove(const std::string& path) {
   return ::unlink(host.c_str()) == 0;
 }
 
+bool HostFileSystem::removeDirectory(const std::string& path) {
+  std::string host;
+  try {
+    host = hostPath(path);
+  } catch (const FileError&) {
+    return false;
+  }
+  return ::rmdir(host.c_str()) == 0;
+}
+
 void HostFileSystem::rename(const std::string& from, const std::string& to) {
   const std::string hostFrom = hostPath(from);
   const std::string hostTo = hostPath(to);

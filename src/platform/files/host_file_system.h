@@ -33,6 +33,7 @@ class HostFileSystem : public FileSystem {
   bool directoryExists(const std::string& path) override;
   void createDirectories(const std::string& path) override;
   bool remove(const std::string& path) override;
+  bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
   std::vector<DirEntry> list(const std::string& directory) override;
   bool sameFile(const std::string& a, const std::string& b) override;

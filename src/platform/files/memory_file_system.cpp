@@ -226,6 +226,14 @@ bool MemoryFileSystem::remove(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::removeDirectory(const std::string& path) {
+  if (!isDosPath(path)) return false;
+  const Location at = locate(path);
+  if (at.node == nullptr || !at.node->directory || at.parent == nullptr || !at.node->children.empty()) return false;
+  at.parent->children.erase(text::upper(at.name));
+  return true;
+}
+
 void MemoryFileSystem::rename(const std::string& from, const std::string& to) {
   const Location source = locate(from);
   if (source.folderMissing()) throw FileError(kPathNotFound, from);

@@ -214,6 +214,16 @@ TEST_P(FileSystemContract, RemoveReportsWhetherAFileWentAway) {
   EXPECT_FALSE(fs().fileExists("C:\\Datos\\Grupos.DBF"));
 }
 
+TEST_P(FileSystemContract, RemoveDirectoryTakesOnlyEmptyFolders) {
+  fs().createDirectories("C:\\Copias\\Vieja");
+  EXPECT_FALSE(fs().removeDirectory("C:\\Copias"));  // not empty
+  EXPECT_FALSE(fs().removeDirectory("C:\\Datos\\Grupos.DBF"));  // a file
+  EXPECT_FALSE(fs().removeDirectory("C:\\NoHay"));
+  EXPECT_TRUE(fs().removeDirectory("c:\\copias\\vieja"));
+  EXPECT_FALSE(fs().directoryExists("C:\\Copias\\Vieja"));
+  EXPECT_TRUE(fs().fileExists("C:\\Datos\\Grupos.DBF"));
+}
+
 TEST_P(FileSystemContract, SameFileSeesThroughSpelling) {
   writeFile(fs(), "C:\\Datos\\b.dbf", "b");
   EXPECT_TRUE(fs().sameFile("C:\\Datos\\Grupos.DBF", "c:\\DATOS\\.\\grupos.dbf"));

@@ -1,0 +1,163 @@
+#include "cli/import_command.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+#include "cli/console_ui.h"
+#include "data/centres.h"
+#include "data/school_tables.h"
+#include "data/working_copy.h"
+#include "import/import_run.h"
+#include "import/teacher_review.h"
+#include "platform/table/table.h"
+#include "platform/text/cp1252.h"
+
+namespace th::cli {
+namespace {
+
+// Texts of the command (code page 1252).
+constexpr const char* kUnknownCentre = "--centre: el centro '{}' no est\xE1 en la lista de centros ({})";
+constexpr const char* kNoCentres = "ninguno";
+constexpr const char* kUnknownTeacher = "--dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
+constexpr const char* kRowsLine = "{:<34} {:>8} filas";
+constexpr const char* kBackupLine = "Copia de seguridad del horario anterior: {}";
+constexpr const char* kDryRunLine = "Tablas reconstruidas (sin copiarlas a la carpeta del centro):";
+
+constexpr int kPeriods = 20;
+constexpr std::size_t kTimeSize = 5;  // PLANTILLA's HORAINI and HORAFIN
+
+template <typename Int>
+std::optional<Int> wholeNumber(std::string_view text) {
+  Int value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::size_t countRows(files::FileSystem& fs, const std::string& path) {
+  table::Table t(fs);
+  t.setTableName(path);
+  t.setReadOnly(true);
+  t.Open();
+  std::size_t rows = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++rows;
+  return rows;
+}
+
+void rowsLine(files::FileSystem& fs, const std::string& path, std::ostream& out) {
+  out << text::cp1252ToUtf8(fmt::format(kRowsLine, path, countRows(fs, path))) << '\n';
+}
+
+std::string joined(const std::vector<std::string>& items) { return fmt::format("{}", fmt::join(items, ", ")); }
+
+// The teacher ID review without its dialog: the DNIs typed on the command
+// line go into every PROFT row of that abbreviation, then Salir decides.
+bool answerTeachers(const std::vector<TeacherDni>& dnis, table::Table& proft, std::ostream& err) {
+  table::Field& abrev = proft.FieldByName("ABREV");
+  for (const TeacherDni& answer : dnis) {
+    bool found = false;
+    for (proft.First(); !proft.Eof(); proft.Next()) {
+      if (abrev.AsString() != answer.abrev) continue;
+      proft.Edit();
+      proft.FieldByName("DNI").SetAsInteger(answer.dni);
+      proft.Post();
+      found = true;
+    }
+    if (!found) err << text::cp1252ToUtf8(fmt::format(kUnknownTeacher, answer.abrev)) << '\n';
+  }
+  return importing::TodosConDNI(proft);
+}
+
+// The hour template review without its dialog: each period named on the
+// command line gets the times typed for it.
+void answerHours(const std::vector<PeriodTimes>& hours, table::Table& plantilla) {
+  table::Field& hora = plantilla.FieldByName("HORA");
+  for (const PeriodTimes& answer : hours) {
+    for (plantilla.First(); !plantilla.Eof(); plantilla.Next()) {
+      if (hora.AsInteger() != answer.hora) continue;
+      plantilla.Edit();
+      plantilla.FieldByName("HORAINI").SetAsString(answer.start);
+      plantilla.FieldByName("HORAFIN").SetAsString(answer.end);
+      plantilla.Post();
+    }
+  }
+}
+
+// What the run wrote. Its notice about SOLUC rows whose teacher or subject was
+// not found has already gone to stderr through the console face.
+void reportDone(files::FileSystem& fs, const ImportOptions& options, const importing::Importador& run,
+                std::ostream& out) {
+  if (options.dryRun) {
+    out << text::cp1252ToUtf8(kDryRunLine) << '\n';
+    rowsLine(fs, std::string(data::kWorkingFolder) + "\\horgrup.dbf", out);
+    rowsLine(fs, std::string(data::kWorkingFolder) + "\\horprof.dbf", out);
+  } else {
+    rowsLine(fs, options.schoolFolder + "\\horgrup.dbf", out);
+    rowsLine(fs, options.schoolFolder + "\\horprof.dbf", out);
+    out << text::cp1252ToUtf8(fmt::format(kBackupLine, run.backupFolder())) << '\n';
+  }
+}
+
+}  // namespace
+
+std::optional<TeacherDni> parseTeacherDni(std::string_view utf8) {
+  const auto eq = utf8.rfind('=');
+  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+  const auto dni = wholeNumber<std::int32_t>(utf8.substr(eq + 1));
+  if (!dni) return std::nullopt;
+  return TeacherDni{text::utf8ToCp1252(utf8.substr(0, eq)), *dni};
+}
+
+std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
+  const auto eq = utf8.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const auto hora = wholeNumber<int>(utf8.substr(0, eq));
+  if (!hora || *hora < 1 || *hora > kPeriods) return std::nullopt;
+  const std::string_view times = utf8.substr(eq + 1);
+  const auto dash = times.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  PeriodTimes p{*hora, text::utf8ToCp1252(times.substr(0, dash)), text::utf8ToCp1252(times.substr(dash + 1))};
+  if (p.start.size() > kTimeSize || p.end.size() > kTimeSize) return std::nullopt;
+  return p;
+}
+
+int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  data::SchoolTables tables(fs);
+  data::PrepararCopiaTrabajo(fs, options.schoolFolder, [&](std::string_view component) {
+    if (table::Table* t = tables.byName(component)) t->Close();
+  });
+  const std::vector<std::string> centres = data::centreCodes(tables);
+  std::string centre = centres.empty() ? std::string() : centres.front();
+  if (options.centre) {
+    if (std::find(centres.begin(), centres.end(), *options.centre) == centres.end()) {
+      err << text::cp1252ToUtf8(fmt::format(kUnknownCentre, *options.centre,
+                                            centres.empty() ? kNoCentres : joined(centres)))
+          << '\n';
+      return kExitUsage;
+    }
+    centre = *options.centre;
+  }
+
+  ConsoleUi ui(err);
+  ui.answerTeachers = [&](table::Table& proft) { return answerTeachers(options.dnis, proft, err); };
+  ui.answerHours = [&](table::Table& plantilla) { answerHours(options.hours, plantilla); };
+  data::RunState state;
+  importing::Importador run(fs, tables, ui, state);
+  run.setSchoolFolder(options.schoolFolder);
+  run.setCentre(centre);
+  run.setDryRun(options.dryRun);
+  switch (run.BImportarClick()) {
+    case importing::ImportOutcome::SolucMissing: return kExitSolucMissing;
+    case importing::ImportOutcome::StoppedAtTeacherReview: return kExitTeacherStop;
+    case importing::ImportOutcome::Done:
+    case importing::ImportOutcome::DryRun: break;
+  }
+  reportDone(fs, options, run, out);
+  return kExitDone;
+}
+
+}  // namespace th::cli

@@ -1,0 +1,58 @@
+// `transhorvex import`: the import run without windows. The two reviews are
+// answered from the command line (--dni, --hour), the run's outcome becomes
+// the exit code.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/file_system.h"
+
+namespace th::cli {
+
+// Exit codes of the batch command.
+enum ExitCode : int {
+  kExitDone = 0,
+  kExitError = 1,           // an error of the table or file layer or a conversion
+  kExitUsage = 2,           // a bad command line
+  kExitTeacherStop = 3,     // a teacher still without DNI after the review
+  kExitSolucMissing = 4,    // no C:\HXTEMP\SOLUC.DBF
+};
+
+// --dni ABREV=NUMBER: the DNI typed for the PROFT rows of that abbreviation.
+struct TeacherDni {
+  std::string abrev;  // code page 1252
+  std::int32_t dni = 0;
+};
+// --hour N=START-END: the times of class period N (1 to 20) in PLANTILLA;
+// an empty START or END clears that time.
+struct PeriodTimes {
+  int hora = 0;
+  std::string start, end;  // code page 1252
+};
+
+// Parse the command-line texts (UTF-8); nullopt when malformed: no "=", an
+// empty abbreviation, a number that is no 32-bit whole number; a period
+// outside 1 to 20, no "-", a time longer than PLANTILLA's 5 characters.
+std::optional<TeacherDni> parseTeacherDni(std::string_view utf8);
+std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8);
+
+struct ImportOptions {
+  std::string schoolFolder;           // program path, code page 1252
+  std::optional<std::string> centre;  // code page 1252; default: the first centre listed
+  std::vector<TeacherDni> dnis;
+  std::vector<PeriodTimes> hours;
+  bool dryRun = false;
+};
+
+// Stages the working copy from the school folder, fills the centre list, runs
+// the import and reports on `out` what it wrote (or, for a dry run, where the
+// rebuilt tables are). Returns the exit code; errors of the table and file
+// layers propagate as th::Error (exit code 1 for the caller).
+int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace th::cli

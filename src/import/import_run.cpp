@@ -1,0 +1,270 @@
+#include "import/import_run.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/working_copy.h"
+#include "import/import_messages.h"
+#include "import/write_back.h"
+#include "platform/error.h"
+#include "platform/files/block_copy.h"
+#include "platform/text/messages.h"
+
+namespace th::importing {
+namespace {
+
+constexpr int kFirstPeriod = 1, kLastPeriod = 20;
+// How many values of each kind the notice of lookups that failed lists.
+constexpr std::size_t kListedValues = 20;
+
+// A field found by name on its first use, not before: a table that lacks a
+// field fails only when a row actually needs it, as reading it by name on
+// every row would, without paying the name search on every row.
+class LazyField {
+ public:
+  LazyField(table::Table& t, const char* name) : table_(t), name_(name) {}
+  table::Field* operator->() {
+    if (field_ == nullptr) field_ = &table_.FieldByName(name_);
+    return field_;
+  }
+
+ private:
+  table::Table& table_;
+  const char* name_;
+  table::Field* field_ = nullptr;
+};
+
+// PROFT as the lookup sees it: ABREV -> DNI of the first row in natural order
+// that has it. Built once instead of walking PROFT for every SOLUC row.
+using TeacherLookup = std::unordered_map<std::string, std::int32_t>;
+
+TeacherLookup teacherLookup(table::Table& proft) {
+  TeacherLookup dnis;
+  LazyField abrev(proft, "ABREV"), dni(proft, "DNI");
+  for (proft.First(); !proft.Eof(); proft.Next()) {
+    auto [it, added] = dnis.try_emplace(abrev->AsString(), 0);
+    // Only the first row of an abbreviation can ever be found.
+    if (added) it->second = dni->AsInteger();
+  }
+  return dnis;
+}
+
+struct SubjectKey {
+  std::string nivel, curso, cod;
+  bool operator==(const SubjectKey&) const = default;
+};
+struct SubjectKeyHash {
+  std::size_t operator()(const SubjectKey& k) const {
+    const std::hash<std::string> h;
+    std::size_t seed = h(k.nivel);
+    for (const std::string* part : {&k.curso, &k.cod})
+      seed ^= h(*part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+  }
+};
+
+// ASIGVALT as the lookup sees it: (NIVEL, CURSO, COD) -> CODVALEN of the first
+// row in CODVALEN order. A walk that finds nothing stops on the last row of
+// that order, whose CODVALEN is then used (none when the table is empty).
+struct SubjectLookup {
+  std::unordered_map<SubjectKey, std::string, SubjectKeyHash> codes;
+  std::string notFound;
+};
+
+SubjectLookup subjectLookup(table::Table& asigvalt) {
+  SubjectLookup lookup;
+  LazyField nivel(asigvalt, "NIVEL"), curso(asigvalt, "CURSO"), cod(asigvalt, "COD"), codvalen(asigvalt, "CODVALEN");
+  for (asigvalt.First(); !asigvalt.Eof(); asigvalt.Next()) {
+    std::string code = codvalen->AsString();
+    lookup.codes.try_emplace(SubjectKey{nivel->AsString(), curso->AsString(), cod->AsString()}, code);
+    lookup.notFound = std::move(code);
+  }
+  return lookup;
+}
+
+// The fields a scheduled SOLUC row is read from and its two timetable rows
+// are written to, by the names MIRSAL and the generator use.
+struct TimetableFields {
+  TimetableFields(table::Table& soluc, table::Table& horprof, table::Table& horgrup)
+      : dia(soluc, "DIA"), hora(soluc, "HORA"), aula(soluc, "AULA"), prof(soluc, "PROF"), nivel(soluc, "NIVEL"),
+        curso(soluc, "CURSO"), asig(soluc, "ASIG"), grupo(soluc, "GRUPO"),
+        pDiasem(horprof, "Diasem"), pNumhora(horprof, "Numhora"), pHorad(horprof, "Horad"), pHorah(horprof, "Horah"),
+        pOcupa(horprof, "Ocupa"), pCodcen(horprof, "Codcen"), pDni(horprof, "dni"),
+        gDiasem(horgrup, "Diasem"), gNumhora(horgrup, "Numhora"), gHordiades(horgrup, "Hordiades"),
+        gHordiahas(horgrup, "Hordiahas"), gCodcen(horgrup, "Codcen"), gDni(horgrup, "dni"),
+        gCodgrup(horgrup, "codgrup"), gCodasig(horgrup, "codasig") {}
+  LazyField dia, hora, aula, prof, nivel, curso, asig, grupo;
+  LazyField pDiasem, pNumhora, pHorad, pHorah, pOcupa, pCodcen, pDni;
+  LazyField gDiasem, gNumhora, gHordiades, gHordiahas, gCodcen, gDni, gCodgrup, gCodasig;
+};
+
+// Records a value once, in first-seen order.
+void remember(std::vector<std::string>& values, std::unordered_set<std::string>& seen, const std::string& value) {
+  if (seen.insert(value).second) values.push_back(value);
+}
+
+std::string listed(const std::vector<std::string>& values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size() && i < kListedValues; ++i) {
+    if (i > 0) text += ", ";
+    text += values[i].empty() ? std::string(msg::kUnmatchedEmptyValue) : values[i];
+  }
+  if (values.size() > kListedValues)
+    text += fmt::format(fmt::runtime(msg::kUnmatchedMoreFmt), values.size() - kListedValues);
+  return text;
+}
+
+}  // namespace
+
+ImportOutcome Importador::BImportarClick() {
+  missingTeachers_.clear();
+  missingSubjects_.clear();
+  rowsWithoutTeacher_ = rowsWithoutSubject_ = 0;
+  backupFolder_.clear();
+
+  ui_.notice(msg::kImportDurationNotice);
+  ui_.busy(true);
+  if (!fs_.directoryExists(data::kWorkingFolder)) fs_.createDirectories(data::kWorkingFolder);
+  // Taken once: a review dialog must not move the run to another folder.
+  const std::string school = schoolFolder_;
+  if (!fs_.fileExists(kSolucPath)) {
+    ui_.busy(false);
+    ui_.notice(msg::kSolucMissing);
+    if (state_.NumParametros == 2) {
+      state_.Transformado = 0;
+      ui_.closeMainWindow();
+    }
+    return ImportOutcome::SolucMissing;
+  }
+  // The refresh below deletes each working file before copying the school's
+  // file onto it; were both the same file, the school's table would be lost.
+  // The same holds for the copy back.
+  if (data::sameFolder(fs_, school, data::kWorkingFolder)) throw Error(msg::kSchoolFolderIsWorkingFolder, school);
+  refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
+  refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
+
+  if (!RevisarDNIProfesores()) return ImportOutcome::StoppedAtTeacherReview;
+
+  table::Table asigvalt(fs_);
+  asigvalt.setTableName(kAsigvaltPath);
+  asigvalt.setIndexName("CODVALEN");
+  asigvalt.Open();
+
+  RevisarPlantillaHoraria();
+
+  tables_.wwTableHorProf.Close();
+  tables_.wwTableHorGrup.Close();
+  tables_.wwTableHorProf.EmptyTable();
+  tables_.wwTableHorGrup.EmptyTable();
+
+  writeTimetables(asigvalt);
+
+  if (dryRun_) {
+    ui_.notice(msg::kDryRunNotice);
+  } else {
+    backupFolder_ = writeBack(fs_, school,
+                              {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"},
+                               {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
+                              backupStamp());
+  }
+  noticeMissingLookups();
+  ui_.busy(false);
+  state_.Transformado = 1;
+  ui_.notice(msg::kImportFinished);
+  if (state_.NumParametros == 2) ui_.closeMainWindow();
+  return dryRun_ ? ImportOutcome::DryRun : ImportOutcome::Done;
+}
+
+void Importador::refreshWorkingCopy(table::Table& component, const std::string& schoolFolder, const char* fileName) {
+  component.Close();
+  const std::string working = std::string(data::kWorkingFolder) + "\\" + fileName;
+  // A delete that fails is not reported: the copy then fails on creating
+  // the file, with the reason.
+  if (fs_.fileExists(working)) fs_.remove(working);
+  files::CopiarArchivo(fs_, working, schoolFolder + "\\" + fileName);
+}
+
+void Importador::writeTimetables(table::Table& asigvalt) {
+  table::Table& horprof = tables_.wwTableHorProf;
+  table::Table& horgrup = tables_.wwTableHorGrup;
+  table::Table& soluc = tables_.wwTableSoluc;
+  horprof.Open();
+  horgrup.Open();
+  soluc.Open();
+  TimetableFields f(soluc, horprof, horgrup);
+  // Built on the first scheduled row: a SOLUC with none reads neither table.
+  std::optional<TeacherLookup> dnis;
+  std::optional<SubjectLookup> subjects;
+  std::unordered_set<std::string> seenTeachers, seenSubjects;
+
+  for (soluc.First(); !soluc.Eof(); soluc.Next()) {
+    const std::int32_t day = f.dia->AsInteger();
+    if (day == 0) continue;
+    const std::int32_t period = f.hora->AsInteger();
+    const bool hasSlot = period >= kFirstPeriod && period <= kLastPeriod;
+
+    horprof.Append();
+    f.pDiasem->SetAsInteger(day);
+    f.pNumhora->SetAsInteger(period);
+    if (hasSlot) {
+      f.pHorad->SetAsString(HoraInicio[std::size_t(period)]);
+      f.pHorah->SetAsString(HoraFin[std::size_t(period)]);
+    }
+    f.pOcupa->SetAsString(f.aula->AsString());
+    f.pCodcen->SetAsString(centre_);
+    const std::string teacher = f.prof->AsString();
+    if (!dnis) dnis = teacherLookup(proft_);
+    const auto foundTeacher = dnis->find(teacher);
+    const std::int32_t dni = foundTeacher == dnis->end() ? 0 : foundTeacher->second;
+    if (foundTeacher == dnis->end()) {
+      ++rowsWithoutTeacher_;
+      remember(missingTeachers_, seenTeachers, teacher);
+    }
+    f.pDni->SetAsInteger(dni);
+    horprof.Post();
+
+    horgrup.Append();
+    f.gDiasem->SetAsInteger(day);
+    f.gNumhora->SetAsInteger(period);
+    if (hasSlot) {
+      f.gHordiades->SetAsString(HoraInicio[std::size_t(period)]);
+      f.gHordiahas->SetAsString(HoraFin[std::size_t(period)]);
+    }
+    f.gCodcen->SetAsString(centre_);
+    f.gDni->SetAsInteger(dni);
+    SubjectKey key{f.nivel->AsString(), f.curso->AsString(), f.asig->AsString()};
+    if (!subjects) subjects = subjectLookup(asigvalt);
+    const auto foundSubject = subjects->codes.find(key);
+    const std::string& codvalen = foundSubject == subjects->codes.end() ? subjects->notFound : foundSubject->second;
+    if (foundSubject == subjects->codes.end()) {
+      ++rowsWithoutSubject_;
+      remember(missingSubjects_, seenSubjects, key.nivel + "/" + key.curso + "/" + key.cod);
+    }
+    f.gCodgrup->SetAsString(codvalen.substr(0, 4) + f.grupo->AsString());
+    f.gCodasig->SetAsString(codvalen);
+    horgrup.Post();
+  }
+
+  horprof.Close();
+  soluc.Close();
+  horgrup.Close();
+  proft_.Close();
+  asigvalt.Close();
+}
+
+void Importador::noticeMissingLookups() {
+  if (rowsWithoutTeacher_ == 0 && rowsWithoutSubject_ == 0) return;
+  std::string text = msg::kUnmatchedIntro;
+  if (rowsWithoutTeacher_ > 0)
+    text += "\n" + fmt::format(fmt::runtime(msg::kUnmatchedTeachersFmt), rowsWithoutTeacher_, listed(missingTeachers_));
+  if (rowsWithoutSubject_ > 0)
+    text += "\n" + fmt::format(fmt::runtime(msg::kUnmatchedSubjectsFmt), rowsWithoutSubject_, listed(missingSubjects_));
+  ui_.notice(text);
+}
+
+}  // namespace th::importing

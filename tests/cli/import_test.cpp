@@ -1,0 +1,215 @@
+// `transhorvex import` end to end on a Wine-style drive: a demo school is
+// exported, the stand-in generator makes SOLUC.DBF from the export, and the
+// command imports it with the reviews answered from the command line. The
+// school folder must change only on a complete run, and then exactly as SOLUC
+// says; every other ending leaves it byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "demo_school.h"
+#include "platform/files/host_file_system.h"
+#include "platform/text/cp1252.h"
+#include "standin_generator.h"
+#include "support/school_fixture.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using th::test::readTable;
+using th::test::Record;
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+std::string bytesOf(const stdfs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The command's output has a line naming `path` with `rows` rows.
+bool reports(const std::string& out, const std::string& path, std::size_t rows) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(path + " ", 0) == 0 && line.ends_with(fmt::format(" {} filas", rows))) return true;
+  return false;
+}
+
+class ImportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stdfs::create_directories(prefix / "drive_c");
+    stdfs::create_directories(prefix / "dosdevices");
+    stdfs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    th::tools::writeDemoSchool(fs, "C:\\MIRSAL", 200, 1);  // two centres, one teacher without DNI
+    ASSERT_EQ(run("export --school 'C:\\MIRSAL'").status, 0);
+    placed = th::tools::writeStandinSolution(fs, 3).placed;
+    ASSERT_GT(placed, 100u);
+    for (const Record& r : readTable(fs, "C:\\HXTEMP\\PROFT.DBF"))
+      if (r.at("DNI") == "0") withoutDni.push_back(r.at("ABREV"));
+    ASSERT_EQ(withoutDni.size(), 1u);
+    for (const Record& r : readTable(fs, "C:\\MIRSAL\\centro.dbf")) centres.push_back(r.at("CODCEN"));
+    ASSERT_EQ(centres.size(), 2u);
+    before = schoolFiles();
+  }
+  void TearDown() override { stdfs::remove_all(prefix); }
+
+  CommandRun run(const std::string& args) {
+    const std::string errFile = (prefix / "stderr.txt").string();
+    const std::string command =
+        fmt::format("WINEPREFIX='{}' {} {} 2>'{}'", prefix.string(), TH_CLI_PATH, args, errFile);
+    CommandRun r{};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
+    r.status = WEXITSTATUS(::pclose(pipe));
+    r.err = bytesOf(errFile);
+    return r;
+  }
+  std::string import(const std::string& extra) { return fmt::format("import --school 'C:\\MIRSAL' {}", extra); }
+  std::string dniAnswer() const { return fmt::format("--dni '{}=12345678'", th::text::cp1252ToUtf8(withoutDni[0])); }
+  stdfs::path host(const std::string& relative) const { return prefix / "drive_c" / relative; }
+  std::map<std::string, std::string> schoolFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : stdfs::directory_iterator(host("MIRSAL"))) files[e.path().filename()] = bytesOf(e.path());
+    return files;
+  }
+  std::size_t scheduledRows() {
+    std::size_t n = 0;
+    for (const Record& r : readTable(fs, "C:\\HXTEMP\\SOLUC.DBF")) n += r.at("DIA") != "0";
+    return n;
+  }
+
+  stdfs::path prefix = stdfs::temp_directory_path() / fmt::format("th-import-cli-{}", ::getpid());
+  th::files::HostFileSystem fs{th::files::DriveMap(prefix.string())};
+  std::size_t placed = 0;
+  std::vector<std::string> withoutDni, centres;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
+  const CommandRun r = run(import(dniAnswer()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t rows = scheduledRows();
+  ASSERT_EQ(rows, placed);
+  const std::vector<Record> soluc = readTable(fs, "C:\\HXTEMP\\SOLUC.DBF");
+  const std::vector<Record> horprof = readTable(fs, "C:\\MIRSAL\\horprof.dbf");
+  const std::vector<Record> horgrup = readTable(fs, "C:\\MIRSAL\\horgrup.dbf");
+  ASSERT_EQ(horprof.size(), rows);
+  ASSERT_EQ(horgrup.size(), rows);
+  for (const char* name : {"horgrup", "horprof"})
+    EXPECT_TRUE(reports(r.out, fmt::format("C:\\MIRSAL\\{}.dbf", name), rows)) << r.out;
+  // The teacher answered on the command line reaches MIRSAL with that DNI;
+  // every row is the first centre's.
+  std::size_t answered = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    EXPECT_EQ(horprof[i].at("DIASEM"), soluc[i].at("DIA"));
+    EXPECT_EQ(horprof[i].at("CODCEN"), centres[0]);
+    EXPECT_EQ(horgrup[i].at("DNI"), horprof[i].at("DNI"));
+    if (soluc[i].at("PROF") == withoutDni[0]) {
+      ++answered;
+      EXPECT_EQ(horprof[i].at("DNI"), "12345678");
+    }
+  }
+  EXPECT_GT(answered, 0u);
+  // The old timetable is in the backup folder the command names.
+  const std::string marker = "Copia de seguridad del horario anterior: C:\\HXTEMP\\COPIAS\\";
+  const auto at = r.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string stamp = r.out.substr(at + marker.size(), r.out.find('\n', at) - at - marker.size());
+  for (const char* name : {"horgrup.dbf", "horprof.dbf"})
+    EXPECT_EQ(bytesOf(host("HXTEMP/COPIAS/" + stamp + "/" + name)), before.at(name)) << name;
+  // Routine notices stay off a stderr that is no terminal.
+  EXPECT_EQ(r.err.find("Proceso finalizado"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("La duraci\u00f3n"), std::string::npos) << r.err;
+}
+
+TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
+  const CommandRun r = run(import(dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1])));
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The second centre's template starts at 08:15 (after the first's 08:00).
+  std::map<std::string, std::pair<std::string, std::string>> expected = {
+      {"1", {"08:15", "09:10"}}, {"3", {"09:00", "09:55"}}, {"5", {"", ""}}};
+  std::set<std::string> seen;
+  for (const Record& p : readTable(fs, "C:\\MIRSAL\\horprof.dbf")) {
+    EXPECT_EQ(p.at("CODCEN"), centres[1]);
+    const auto it = expected.find(p.at("NUMHORA"));
+    if (it == expected.end()) continue;
+    seen.insert(it->first);
+    EXPECT_EQ(p.at("HORAD"), it->second.first) << it->first;
+    EXPECT_EQ(p.at("HORAH"), it->second.second) << it->first;
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  for (const Record& g : readTable(fs, "C:\\MIRSAL\\horgrup.dbf"))
+    if (g.at("NUMHORA") == "3") {
+      EXPECT_EQ(g.at("HORDIADES") + "-" + g.at("HORDIAHAS"), "09:00-09:55");
+    }
+}
+
+TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* err;
+  };
+  ASSERT_NE(th::text::lower(withoutDni[0]), withoutDni[0]);
+  const std::string lowerCase = th::text::cp1252ToUtf8(th::text::lower(withoutDni[0]));
+  const Case cases[] = {
+      {"", 3,
+       "\u00a1Atenci\u00f3n! Sigue habiendo alg\u00fan Profesor sin D.N.I.\n"
+       "Este proceso se dentendr\u00e1 y deber\u00e1 volver a ejecutar\n"
+       "la Importaci\u00f3n, para poder corregir la incidencia\n"},
+      // Abbreviations match exactly, letter case included.
+      {fmt::format("--dni '{}=5'", lowerCase), 3, "ning\u00fan profesor de PROFT tiene esa abreviatura"},
+      {"--centre 99999999", 2, "--centre: el centro '99999999' no est\u00e1 en la lista de centros"},
+      {"--dni 12345678", 2, "--dni: se espera ABREV=NUMERO"},
+      {"--dni '=1'", 2, "--dni: se espera ABREV=NUMERO"},
+      {"--dni X=12a", 2, "--dni: se espera ABREV=NUMERO"},
+      {"--dni X=99999999999", 2, "--dni: se espera ABREV=NUMERO"},
+      {"--hour 0=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
+      {"--hour 21=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
+      {"--hour 3=08:00", 2, "--hour: se espera N=INICIO-FINAL"},
+      {"--hour 3=08:00:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
+      {"--hour x=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun r = run(import(c.args));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(schoolFiles(), before);
+  }
+  EXPECT_FALSE(stdfs::exists(host("HXTEMP/COPIAS")));
+  EXPECT_EQ(run("import").status, 2);
+
+  stdfs::remove(host("HXTEMP/SOLUC.DBF"));
+  const CommandRun missing = run(import(dniAnswer()));
+  EXPECT_EQ(missing.status, 4);
+  EXPECT_EQ(missing.err, "No se encuentra archivo SOLUC.DBF en C:\\HXTEMP\n");
+  EXPECT_EQ(schoolFiles(), before);
+}
+
+TEST_F(ImportCommandTest, DryRunRebuildsOnlyTheWorkingCopies) {
+  const CommandRun r = run(import(dniAnswer() + " --dry-run"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(schoolFiles(), before);
+  EXPECT_FALSE(stdfs::exists(host("HXTEMP/COPIAS")));
+  for (const char* name : {"horgrup", "horprof"}) {
+    const std::string path = fmt::format("C:\\HXTEMP\\VALENCIA\\{}.dbf", name);
+    EXPECT_EQ(readTable(fs, path).size(), placed) << name;
+    EXPECT_TRUE(reports(r.out, path, placed)) << r.out;
+  }
+}
+
+}  // namespace
