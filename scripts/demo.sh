@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The main job on built-in demo data: writes a demo school (MIRSAL's tables) on
 # drive C: of a demo Wine prefix, runs the export from it (which stages the
-# working copy C:\HXTEMP\VALENCIA first) and shows what it wrote.
+# working copy C:\HXTEMP\VALENCIA first) and shows what it wrote; then lets the
+# stand-in generator (a demo tool, not the real timetable generator) write a
+# solution C:\HXTEMP\SOLUC.DBF, imports it back into the school's horgrup and
+# horprof, and shows the result and the backup of the old timetable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTH_BUILD_TESTS=OFF -DTH_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target transhorvex demo_school
+cmake --build "$build" --target transhorvex demo_school standin_generator
 
 # A Wine prefix of our own, so the demo never touches a real ~/.wine.
 export WINEPREFIX=${DEMO_WINEPREFIX:-$PWD/build/demo-wine}
@@ -28,3 +31,26 @@ first_rows 'C:\HXTEMP\ASIGVALT.DBF' CODVALEN
 first_rows 'C:\HXTEMP\PROFT.DBF'
 first_rows 'C:\HXTEMP\ALUMNOST.DBF'
 first_rows 'C:\HXTEMP\ASIGT.DBF'
+
+echo "== Stand-in timetable generator (demo only): C:\\HXTEMP\\ASIGT.DBF, AULAT.DBF -> C:\\HXTEMP\\SOLUC.DBF"
+"$build/standin_generator" --seed 1
+first_rows 'C:\HXTEMP\SOLUC.DBF'
+
+# The demo school has one teacher without DNI; the import's teacher review
+# would stop on it, so the DNI is given on the command line.
+"$build/transhorvex" show 'C:\HXTEMP\PROFT.DBF' > "$build/demo-show.jsonl"
+abrev=$(grep -E '"DNI":0[,}]' "$build/demo-show.jsonl" | head -n 1 | sed -E 's/.*"ABREV":"([^"]*)".*/\1/' || true)
+dni_answer=()
+if [[ -n "$abrev" ]]; then
+  echo "== Teacher without DNI in PROFT: $abrev (answered with --dni '$abrev=12345678')"
+  dni_answer=(--dni "$abrev=12345678")
+fi
+echo "== Import: C:\\HXTEMP\\SOLUC.DBF -> C:\\MIRSAL\\horgrup.dbf, horprof.dbf"
+"$build/transhorvex" import --school 'C:\MIRSAL' "${dni_answer[@]}" | tee "$build/demo-import.txt"
+first_rows 'C:\MIRSAL\horgrup.dbf'
+first_rows 'C:\MIRSAL\horprof.dbf'
+backup=$(sed -nE 's/^Copia de seguridad del horario anterior: C:\\(.*)$/\1/p' "$build/demo-import.txt" | tr '\\' /)
+if [[ -n "$backup" ]]; then
+  echo "== Backup of the previous timetable: $WINEPREFIX/drive_c/$backup"
+  ls -l "$WINEPREFIX/drive_c/$backup"
+fi

@@ -96,7 +96,7 @@ class Planner {
       for (int pass = 0; pass < 2 && !found; ++pass)
         for (int slot : order) {
           if (pass == 0 && dayUsed[std::size_t(slot / periods_)]) continue;
-          if ((false && teacher[std::size_t(slot)]) || (hasGroup && group[std::size_t(slot)])) continue;
+          if ((!a.prof.empty() && teacher[std::size_t(slot)]) || (hasGroup && group[std::size_t(slot)])) continue;
           if (std::optional<std::string> room = freeRoom(slot)) {
             found = Placement{index, slot, *room};
             break;

@@ -82,11 +82,38 @@ std::vector<Target> planTargets(FileSystem& fs, const std::string& schoolFolder,
   return targets;
 }
 
+// "YYYYMMDD-HHMMSS", optionally followed by "-N": the folders this program
+// makes. Anything else under the backup root is somebody else's.
+struct BackupName {
+  std::string stamp;
+  long suffix = 1;
+};
+
+std::optional<BackupName> parseBackupName(const std::string& name) {
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    return std::all_of(name.begin() + from, name.begin() + from + count,
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  };
+  if (name.size() < 15 || name[8] != '-' || !digits(0, 8) || !digits(9, 6)) return std::nullopt;
+  BackupName parsed{name.substr(0, 15)};
+  if (name.size() == 15) return parsed;
+  if (name.size() > 24 || name[15] != '-' || name.size() == 16 || !digits(16, name.size() - 16)) return std::nullopt;
+  parsed.suffix = std::stol(name.substr(16));
+  return parsed;
+}
+
+// The stamp's folder, or when backups of the same second exist, one numbered
+// after the highest of them: old backups are deleted, so a free lower number
+// would make a new backup pass for an old one.
 std::string newBackupFolder(FileSystem& fs, const std::string& stamp) {
-  std::string folder = join(kBackupRoot, stamp);
-  for (int n = 2; fs.directoryExists(folder) || fs.fileExists(folder); ++n) {
+  long highest = 0;
+  if (fs.directoryExists(kBackupRoot))
+    for (const files::DirEntry& entry : fs.list(kBackupRoot))
+      if (auto parsed = parseBackupName(entry.name); parsed && parsed->stamp == stamp)
+        highest = std::max(highest, parsed->suffix);
+  std::string folder = highest == 0 ? join(kBackupRoot, stamp) : join(kBackupRoot, fmt::format("{}-{}", stamp, highest + 1));
+  for (long n = highest + 2; fs.directoryExists(folder) || fs.fileExists(folder); ++n)
     folder = join(kBackupRoot, fmt::format("{}-{}", stamp, n));
-  }
   fs.createDirectories(folder);
   return folder;
 }
@@ -141,26 +168,6 @@ void undo(FileSystem& fs, const std::string& schoolFolder, std::vector<Target>& 
     removeReplacements(fs, targets);
     throw Error(fmt::format(fmt::runtime(msg::kWriteBackNotRestoredFmt), backupFolder), concerned);
   }
-}
-
-// "YYYYMMDD-HHMMSS", optionally followed by "-N": the folders this program
-// makes. Anything else under the backup root is somebody else's.
-struct BackupName {
-  std::string stamp;
-  long suffix = 1;
-};
-
-std::optional<BackupName> parseBackupName(const std::string& name) {
-  const auto digits = [&](std::size_t from, std::size_t count) {
-    return std::all_of(name.begin() + from, name.begin() + from + count,
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-  };
-  if (name.size() < 15 || name[8] != '-' || !digits(0, 8) || !digits(9, 6)) return std::nullopt;
-  BackupName parsed{name.substr(0, 15)};
-  if (name.size() == 15) return parsed;
-  if (name.size() > 24 || name[15] != '-' || name.size() == 16 || !digits(16, name.size() - 16)) return std::nullopt;
-  parsed.suffix = std::stol(name.substr(16));
-  return parsed;
 }
 
 // Keeps the newest kBackupsKept backups that hold files, the one just made

@@ -116,6 +116,9 @@ TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
     EXPECT_EQ(horprof[i].at("DIASEM"), soluc[i].at("DIA"));
     EXPECT_EQ(horprof[i].at("CODCEN"), centres[0]);
     EXPECT_EQ(horgrup[i].at("DNI"), horprof[i].at("DNI"));
+    if (horprof[i].at("NUMHORA") == "1") {  // the first centre's template starts at 08:00
+      EXPECT_EQ(horprof[i].at("HORAD") + "-" + horprof[i].at("HORAH"), "08:00-08:55");
+    }
     if (soluc[i].at("PROF") == withoutDni[0]) {
       ++answered;
       EXPECT_EQ(horprof[i].at("DNI"), "12345678");

@@ -66,6 +66,7 @@ class ImportFixture : public th::test::SchoolFixture {
   // Old timetables in the school folder, six periods for the centre, and
   // the generator's tables.
   void makeSchool(const std::vector<Row>& proft, const std::vector<Row>& asigvalt, const std::vector<Row>& soluc) {
+    fs.createDirectories(kSchool);
     th::test::makeTable(fs, school("horgrup"), kHorgrupFields,
                         {{"46000001", "1ESOA", "1ESO001", "99", "1", "1", "08:00", "08:55", "A1"},
                          {"46000001", "2ESOB", "2ESO001", "98", "2", "2", "09:00", "09:55", "A2"}});

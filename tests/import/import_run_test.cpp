@@ -58,8 +58,8 @@ class ImportRunTest : public ImportFixture {
   Timetables written() {
     return {readTable(fs, school("horprof")), readTable(fs, school("horgrup"))};
   }
-  Timetables expected() {
-    return describedWalk(fs, kCentre, run, layoutOf(fs, school("horprof")), layoutOf(fs, school("horgrup")));
+  Timetables expected(const std::string& centre = kCentre) {
+    return describedWalk(fs, centre, run, layoutOf(fs, school("horprof")), layoutOf(fs, school("horgrup")));
   }
   void expectSame(const Timetables& got, const Timetables& want) {
     EXPECT_EQ(got.horprof, want.horprof);
@@ -325,7 +325,7 @@ TEST_F(ImportRunTest, ImportsASolutionBuiltFromAnExport) {
 
   const Timetables got = written();
   EXPECT_EQ(got.horprof.size(), 40u - 40u / 6 - 1);  // DIA 0 every sixth row
-  expectSame(got, expected());
+  expectSame(got, expected(centres.front()));
   for (const Record& r : got.horgrup) {
     EXPECT_NE(r.at("DNI"), "0");
     EXPECT_FALSE(r.at("CODASIG").empty());

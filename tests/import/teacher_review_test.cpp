@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ class TeacherReviewTest : public ImportFixture {
   void script(std::vector<Answer> answers) {
     answers_ = std::move(answers);
     ui.onReviewTeachers = [this](table::Table& proft) {
-      EXPECT_LT(shown, answers_.size()) << "dialog shown more often than scripted";
-      if (shown >= answers_.size()) return true;
+      // Ends the run rather than loop on a dialog that keeps coming back.
+      if (shown >= answers_.size()) throw std::runtime_error("dialog shown more often than scripted");
       return answers_[shown++](proft);
     };
   }
@@ -80,7 +81,8 @@ TEST_F(TeacherReviewTest, NoDialogWhenEveryTeacherHasADni) {
     makeProft(proft);
     shown = 0;
     script({});
-    EXPECT_TRUE(run.RevisarDNIProfesores());
+    Importador importer(fs, tables, ui, state);
+    EXPECT_TRUE(importer.RevisarDNIProfesores());
     EXPECT_EQ(shown, 0u);
     EXPECT_TRUE(ui.notices.empty());
     EXPECT_EQ(ui.closes, 0);
@@ -117,7 +119,8 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
     ui = {};
     shown = 0;
     script(c.answers);
-    EXPECT_EQ(run.RevisarDNIProfesores(), c.goesOn);
+    Importador importer(fs, tables, ui, state);
+    EXPECT_EQ(importer.RevisarDNIProfesores(), c.goesOn);
     EXPECT_EQ(shown, c.answers.size());
     EXPECT_EQ(dnis(), c.dnisAfter);
     // The hourglass again after each dialog.

@@ -356,6 +356,11 @@ TEST_F(WriteBackTest, TheSameStampAgainGetsANumberedFolder) {
   for (const int n : {7, 8, 9, 10, 11}) {
     EXPECT_FALSE(namesIn(memory, fmt::format("{}\\20261212-143005-{}", kBackupRoot, n)).empty()) << n;
   }
+  // Older backups are gone, folders and all.
+  for (const int n : {2, 3, 4, 5, 6}) {
+    EXPECT_FALSE(memory.directoryExists(fmt::format("{}\\20261212-143005-{}", kBackupRoot, n))) << n;
+  }
+  EXPECT_FALSE(memory.directoryExists(fmt::format("{}\\20261212-143005", kBackupRoot)));
 }
 
 TEST(BackupStamp, IsTheLocalDateAndTime) {
