@@ -14,5 +14,11 @@ check platform data export import cli app
 check data export import cli app
 check export import cli app
 check import export cli app
+# Qt only in the windows (app) and their pieces (platform/ui).
+if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import cli \
+     | grep -v '^platform/ui/'; then
+  echo "Qt used outside app/ and platform/ui/ (above)" >&2
+  bad=1
+fi
 if [ "$bad" -ne 0 ]; then echo "includes that point up a layer (above)" >&2; exit 1; fi
 echo "layers ok"

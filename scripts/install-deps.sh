@@ -7,6 +7,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev
   fp-compiler fp-units-fcl   # the independent dBase checker used by the tests
   locales                    # a Spanish locale, for the decimal comma of the hours rule
+  qt6-base-dev               # the windows (Widgets, Test, the offscreen platform)
+  fonts-liberation2          # metric-compatible stand-ins for Arial
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -49,6 +49,45 @@ CLI::Validator answerFormat(Parse parse, const char* shape) {
       shape);
 }
 
+// `import`'s command line.
+struct ImportArguments {
+  std::string school, centre;
+  std::vector<std::string> dnis, hours;
+  bool dryRun = false;
+  CLI::Option* centreOption = nullptr;
+
+  CLI::App* add(CLI::App& app) {
+    auto* command = app.add_subcommand(
+        "import", "Importa el horario de Horvex (C:\\HXTEMP\\SOLUC.DBF) a horgrup y horprof del centro");
+    command->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
+    centreOption =
+        command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
+    command->add_option("--dni", dnis, "DNI de un profesor que no lo tiene en PROFT (control de DNI)")
+        ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"));
+    command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
+        ->check(answerFormat(th::cli::parsePeriodTimes, "N=INICIO-FINAL"));
+    command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
+    return command;
+  }
+
+  // Nullopt, with the reason on stderr, for a school folder on no drive.
+  std::optional<th::cli::ImportOptions> options(const th::files::DriveMap& drives) const {
+    th::cli::ImportOptions o;
+    const std::optional<std::string> folder = schoolPath(drives, school);
+    if (!folder) {
+      std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), school, drives.winePrefix())
+                << std::endl;
+      return std::nullopt;
+    }
+    o.schoolFolder = *folder;
+    if (*centreOption) o.centre = th::text::utf8ToCp1252(centre);
+    for (const std::string& a : dnis) o.dnis.push_back(*th::cli::parseTeacherDni(a));
+    for (const std::string& a : hours) o.hours.push_back(*th::cli::parsePeriodTimes(a));
+    o.dryRun = dryRun;
+    return o;
+  }
+};
+
 int fail(const th::Error& e) {
   std::cerr << th::text::cp1252ToUtf8(th::describe(e)) << std::endl;
   return 1;
@@ -76,20 +115,8 @@ int main(int argc, char** argv) {
   exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
   exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
 
-  std::string importSchoolArg, centre;
-  std::vector<std::string> dniArgs, hourArgs;
-  bool dryRun = false;
-  auto* importCommand =
-      app.add_subcommand("import", "Importa el horario de Horvex (C:\\HXTEMP\\SOLUC.DBF) a horgrup y horprof del centro");
-  importCommand->add_option("--school", importSchoolArg, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-  auto* centreOption = importCommand->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
-  importCommand
-      ->add_option("--dni", dniArgs, "DNI de un profesor que no lo tiene en PROFT (control de DNI)")
-      ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"));
-  importCommand
-      ->add_option("--hour", hourArgs, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
-      ->check(answerFormat(th::cli::parsePeriodTimes, "N=INICIO-FINAL"));
-  importCommand->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
+  ImportArguments importArgs;
+  CLI::App* importCommand = importArgs.add(app);
 
   try {
     app.parse(argc, argv);
@@ -99,13 +126,8 @@ int main(int argc, char** argv) {
   }
 
   th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
-  std::optional<std::string> importFolder;
-  if (*importCommand && !(importFolder = schoolPath(fs.drives(), importSchoolArg))) {
-    std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), importSchoolArg,
-                             fs.drives().winePrefix())
-              << std::endl;
-    return th::cli::kExitUsage;
-  }
+  std::optional<th::cli::ImportOptions> importOptions;
+  if (*importCommand && !(importOptions = importArgs.options(fs.drives()))) return th::cli::kExitUsage;
   try {
     if (*show) {
       th::cli::showTable(fs, programPath(showFile), showIndex, std::cout, std::cerr);
@@ -114,13 +136,7 @@ int main(int argc, char** argv) {
     } else if (*exportCommand) {
       th::cli::exportSchool(fs, programPath(exportSchool), th::text::utf8ToCp1252(language), std::cout);
     } else if (*importCommand) {
-      th::cli::ImportOptions options;
-      options.schoolFolder = *importFolder;
-      if (*centreOption) options.centre = th::text::utf8ToCp1252(centre);
-      for (const std::string& a : dniArgs) options.dnis.push_back(*th::cli::parseTeacherDni(a));
-      for (const std::string& a : hourArgs) options.hours.push_back(*th::cli::parsePeriodTimes(a));
-      options.dryRun = dryRun;
-      return th::cli::importSchool(fs, options, std::cout, std::cerr);
+      return th::cli::importSchool(fs, *importOptions, std::cout, std::cerr);
     }
   } catch (const th::Error& e) {
     return fail(e);

@@ -260,10 +260,14 @@ void Importador::writeTimetables(table::Table& asigvalt) {
 void Importador::noticeMissingLookups() {
   if (rowsWithoutTeacher_ == 0 && rowsWithoutSubject_ == 0) return;
   std::string text = msg::kUnmatchedIntro;
-  if (rowsWithoutTeacher_ > 0)
-    text += "\n" + fmt::format(fmt::runtime(msg::kUnmatchedTeachersFmt), rowsWithoutTeacher_, listed(missingTeachers_));
-  if (rowsWithoutSubject_ > 0)
-    text += "\n" + fmt::format(fmt::runtime(msg::kUnmatchedSubjectsFmt), rowsWithoutSubject_, listed(missingSubjects_));
+  if (rowsWithoutTeacher_ > 0) {
+    text += '\n';
+    text += fmt::format(fmt::runtime(msg::kUnmatchedTeachersFmt), rowsWithoutTeacher_, listed(missingTeachers_));
+  }
+  if (rowsWithoutSubject_ > 0) {
+    text += '\n';
+    text += fmt::format(fmt::runtime(msg::kUnmatchedSubjectsFmt), rowsWithoutSubject_, listed(missingSubjects_));
+  }
   ui_.notice(text);
 }
 

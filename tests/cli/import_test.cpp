@@ -195,6 +195,10 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
   }
   EXPECT_FALSE(stdfs::exists(host("HXTEMP/COPIAS")));
   EXPECT_EQ(run("import").status, 2);
+  const CommandRun nowhere = run("import --school /nonexistent/school");
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_NE(nowhere.err.find("--school: la carpeta /nonexistent/school no est\u00e1 en ninguna unidad"),
+            std::string::npos) << nowhere.err;
 
   stdfs::remove(host("HXTEMP/SOLUC.DBF"));
   const CommandRun missing = run(import(dniAnswer()));
@@ -203,8 +207,9 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
   EXPECT_EQ(schoolFiles(), before);
 }
 
+// The school folder named by its host path on drive C:.
 TEST_F(ImportCommandTest, DryRunRebuildsOnlyTheWorkingCopies) {
-  const CommandRun r = run(import(dniAnswer() + " --dry-run"));
+  const CommandRun r = run(fmt::format("import --school '{}' {} --dry-run", host("MIRSAL").string(), dniAnswer()));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(schoolFiles(), before);
   EXPECT_FALSE(stdfs::exists(host("HXTEMP/COPIAS")));

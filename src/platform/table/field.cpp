@@ -223,6 +223,42 @@ void Field::Clear() {
   std::memset(p, ' ', std::size_t(size()));
 }
 
+namespace {
+
+// `value` with exactly `decimals` decimals, correctly rounded. Most values
+// written (whole numbers, hours such as 2.5) are exact at that scale: when the
+// scaled value is a whole number below 2^50, the one rounding of the
+// multiplication cannot have moved it off the nearest whole number, and its
+// digits are written directly; anything else goes through the general
+// formatter. Returns the length (more than `size` when it did not fit).
+std::size_t fixedDigits(double value, int decimals, char* out, std::size_t size) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  if (decimals >= 0 && decimals <= 10) {
+    const double scaled = value * kPow10[decimals];
+    if (std::fabs(scaled) < 1125899906842624.0 && scaled == std::trunc(scaled)) {
+      const fmt::format_int whole(static_cast<long long>(std::fabs(scaled)));
+      std::string_view d(whole.data(), whole.size());
+      std::size_t n = 0;
+      const bool negative = scaled < 0;
+      const std::size_t intDigits = d.size() > std::size_t(decimals) ? d.size() - std::size_t(decimals) : 0;
+      const std::size_t need = (negative ? 1 : 0) + (intDigits ? intDigits : 1) + (decimals ? 1 + std::size_t(decimals) : 0);
+      if (need > size) return need;
+      if (negative) out[n++] = '-';
+      if (intDigits == 0) out[n++] = '0';
+      for (std::size_t i = 0; i < intDigits; ++i) out[n++] = d[i];
+      if (decimals) {
+        out[n++] = '.';
+        for (std::size_t i = std::size_t(decimals); i > d.size(); --i) out[n++] = '0';  // leading zeros of the fraction
+        for (std::size_t i = intDigits; i < d.size(); ++i) out[n++] = d[i];
+      }
+      return n;
+    }
+  }
+  return fmt::format_to_n(out, size, "{:.{}f}", value, decimals).size;
+}
+
+}  // namespace
+
 void Field::putNumber(double value) {
   const FieldInfo& f = info();
   if (f.type != 'N' && f.type != 'F') cannot("n\xFAmero");
@@ -232,7 +268,7 @@ void Field::putNumber(double value) {
   if (!std::isfinite(value)) tooWide();
   // Rows are written by the thousand: format into a local buffer.
   char digits[352];
-  std::size_t n = fmt::format_to_n(digits, sizeof digits, "{:.{}f}", value, f.decimals).size;
+  std::size_t n = fixedDigits(value, f.decimals, digits, sizeof digits);
   if (n > sizeof digits) tooWide();
   if (digits[0] == '-' && std::string_view(digits, n).find_first_not_of("-0.") == std::string_view::npos) {
     std::memmove(digits, digits + 1, --n);  // no negative zero

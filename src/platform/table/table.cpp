@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/error.h"
@@ -196,6 +197,7 @@ void Table::Close() {
   if (!file_) return;
   state_ = State::Closed;  // a pending row is dropped
   current_ = nullptr;
+  rowsStale_ = true;
   std::unique_ptr<RecordFile> file = std::move(file_);
   std::unique_ptr<IndexState> index = std::move(index_);
   filter_.reset();
@@ -273,6 +275,7 @@ void Table::EmptyTable(files::FileSystem& fs, const std::string& path) {
 // --- cursor -----------------------------------------------------------------
 
 void Table::indexChanged() {
+  rowsStale_ = true;
   if (index_) index_->stale = true;
 }
 
@@ -297,6 +300,7 @@ void Table::refreshCurrent() {
 }
 
 void Table::prepareFilter() {
+  rowsStale_ = true;
   filter_.reset();
   if (!filtered_ || filterText_.empty() || !file_) return;
   filter_ = std::make_unique<class Filter>(Filter::parse(filterText_, [this](std::string_view name) {
@@ -305,10 +309,18 @@ void Table::prepareFilter() {
   }));
 }
 
-bool Table::visible(std::uint32_t recno) {
+// The record if it is live and passes the filter; leaves the current row's
+// pointer alone (the caller refreshes it after reading other records).
+const std::uint8_t* Table::liveRecord(std::uint32_t recno) {
   const std::uint8_t* record = file_->read(recno);
-  if (!record || record[0] == kDeleted) return false;
-  if (filter_ && !filter_->matches(RecordRow(file_->header(), record))) return false;
+  if (!record || record[0] == kDeleted) return nullptr;
+  if (filter_ && !filter_->matches(RecordRow(file_->header(), record))) return nullptr;
+  return record;
+}
+
+bool Table::visible(std::uint32_t recno) {
+  const std::uint8_t* record = liveRecord(recno);
+  if (!record) return false;
   current_ = record;
   return true;
 }
@@ -368,9 +380,74 @@ void Table::Next() {
   }
 }
 
+// --- rows by number, for grids ----------------------------------------------
+
+const std::vector<std::size_t>& Table::visibleRows() {
+  requireOpen();
+  prepareOrder();
+  if (!rowsStale_) return rowPositions_;
+  rowPositions_.clear();
+  const bool indexed = index_ && index_->active >= 0;
+  for (std::size_t p = 0;; ++p) {
+    std::uint32_t recno;
+    if (indexed) {
+      if (p >= index_->keys.order.size()) break;
+      recno = index_->keys.order[p];
+    } else {
+      if (p >= file_->count()) break;
+      recno = std::uint32_t(p + 1);
+    }
+    if (liveRecord(recno)) rowPositions_.push_back(p);
+  }
+  rowsStale_ = false;
+  refreshCurrent();
+  return rowPositions_;
+}
+
+std::size_t Table::RowCount() { return visibleRows().size(); }
+
+std::optional<std::size_t> Table::RowIndex() {
+  const std::vector<std::size_t>& rows = visibleRows();
+  if (recno_ == 0) return std::nullopt;
+  auto it = std::lower_bound(rows.begin(), rows.end(), position_);
+  if (it == rows.end() || *it != position_) return std::nullopt;
+  return std::size_t(it - rows.begin());
+}
+
+bool Table::MoveToRow(std::size_t row) {
+  requireOpen();
+  postPending();
+  const std::vector<std::size_t>& rows = visibleRows();
+  if (row >= rows.size() || !seekPosition(rows[row])) return false;
+  eof_ = false;
+  return true;
+}
+
+Table::RowPeek Table::PeekRow(std::size_t row) {
+  const std::vector<std::size_t>& rows = visibleRows();
+  const std::uint8_t* saved = current_;
+  if (row >= rows.size()) return RowPeek(*this, saved, false);
+  const bool indexed = index_ && index_->active >= 0;
+  const std::uint32_t recno = indexed ? index_->keys.order[rows[row]] : std::uint32_t(rows[row] + 1);
+  // The row being edited shows what the user typed, not what is stored.
+  if (!(state_ == State::Edit && recno == recno_)) {
+    const std::uint8_t* record = file_->read(recno);
+    if (!record) return RowPeek(*this, saved, false);
+    current_ = record;
+  }
+  return RowPeek(*this, saved, true);
+}
+
+void Table::endPeek(const std::uint8_t* saved) {
+  if (!file_) return;
+  current_ = saved;
+  refreshCurrent();
+}
+
 void Table::setIndexName(std::string tag) {
   indexName_ = std::move(tag);
   if (!file_) return;
+  rowsStale_ = true;
   postPending();
   if (indexName_.empty()) {
     if (index_) index_->active = -1;

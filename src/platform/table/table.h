@@ -93,6 +93,40 @@ class Table {
   // Rows the file holds (deleted ones included).
   std::uint32_t RecordCount() const;
 
+  // Rows as a grid sees them: the visible rows of the current order (live and,
+  // with the filter on, matching it), numbered from 0. None of these store a
+  // pending row except MoveToRow.
+  std::size_t RowCount();
+  // The current row's number among them; none for the blank row of an empty
+  // view or a row that the filter no longer lets through.
+  std::optional<std::size_t> RowIndex();
+  // Moves to visible row `row`, first storing a pending row (as Next does).
+  // Returns false, leaving the cursor, when there is no such row.
+  bool MoveToRow(std::size_t row);
+  // True while a row is being edited or added (Post or Cancel ends it).
+  bool Editing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+  // Field reads give visible row `row` while the returned guard lives; the
+  // cursor and a pending row stay as they are, so a grid can paint the rows
+  // around the one being edited. The row being edited reads with its pending
+  // changes. A guard that found no such row reads the current row. One guard
+  // at a time, and no cursor moves while it lives.
+  class RowPeek {
+   public:
+    RowPeek(const RowPeek&) = delete;
+    RowPeek& operator=(const RowPeek&) = delete;
+    ~RowPeek() { table_.endPeek(saved_); }
+    explicit operator bool() const { return found_; }
+
+   private:
+    friend class Table;
+    RowPeek(Table& table, const std::uint8_t* saved, bool found) : table_(table), saved_(saved), found_(found) {}
+    Table& table_;
+    const std::uint8_t* saved_;
+    bool found_;
+  };
+  [[nodiscard]] RowPeek PeekRow(std::size_t row);
+
   void setIndexName(std::string tag);
   const std::string& IndexName() const { return indexName_; }
   // Positions on the first row (in the current tag's order) whose key equals
@@ -133,6 +167,9 @@ class Table {
   void requireOpen() const;
   void postPending();
   bool visible(std::uint32_t recno);
+  const std::uint8_t* liveRecord(std::uint32_t recno);
+  const std::vector<std::size_t>& visibleRows();
+  void endPeek(const std::uint8_t* saved);
   void blankRow();
   void refreshCurrent();
   bool seekPosition(std::size_t from);
@@ -165,6 +202,10 @@ class Table {
   std::string filterText_;
   bool filtered_ = false;
   std::unique_ptr<class Filter> filter_;
+  // Positions in the current order of the visible rows, built when asked for
+  // after rows, the order or the filter changed.
+  std::vector<std::size_t> rowPositions_;
+  bool rowsStale_ = true;
 };
 
 }  // namespace th::table

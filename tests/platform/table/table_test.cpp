@@ -172,6 +172,48 @@ TEST_F(TableTest, Conversions) {
   t.Cancel();
 }
 
+TEST_F(TableTest, NumbersAreStoredCorrectlyRounded) {
+  fs.createDirectories("C:\\T");
+  Table t(fs);
+  t.setTableName("C:\\T\\N.DBF");
+  t.FieldDefs = {{"D2", FieldKind::Numeric, 8, 2}, {"D0", FieldKind::Numeric, 6, 0}, {"F", FieldKind::Float}};
+  t.CreateTable();
+  t.Open();
+  struct Case {
+    double value;
+    const char* d2;  // as stored in N 8.2
+    const char* d0;  // N 6.0
+    const char* f;   // N 18.8
+  } cases[] = {
+      {2.5, "    2.50", "     2", "        2.50000000"},       // a tie goes to the even neighbour
+      {0.125, "    0.12", "     0", "        0.12500000"},
+      {-0.0, "    0.00", "     0", "        0.00000000"},      // no negative zero
+      {-3.5, "   -3.50", "    -4", "       -3.50000000"},
+      {0.1, "    0.10", "     0", "        0.10000000"},
+      {1e-9, "    0.00", "     0", "        0.00000000"},
+      {-1234.005, "-1234.01", " -1234", "    -1234.00500000"},  // 1234.005 is just above in binary
+      {123456.5, "********", "123456", "   123456.50000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    t.Append();
+    if (std::string(c.d2)[0] == '*') {
+      EXPECT_ERROR_TEXT(t.FieldByName("D2").SetAsFloat(c.value), "El valor 123456.5 no cabe en el campo 'D2'");
+    } else {
+      t.FieldByName("D2").SetAsFloat(c.value);
+    }
+    t.FieldByName("D0").SetAsFloat(c.value);
+    t.FieldByName("F").SetAsFloat(c.value);
+    t.Post();
+    const std::uint8_t* row = t.rowBytes();
+    if (std::string(c.d2)[0] != '*') {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(row) + 1, 8), c.d2);
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(row) + 9, 6), c.d0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(row) + 15, 18), c.f);
+  }
+}
+
 TEST_F(TableTest, IndexOrderKeepsEqualKeysInRecordOrder) {
   create();
   Table t(fs);
