@@ -131,10 +131,18 @@ int main(int argc, char** argv) {
   try {
     if (*show) {
       th::cli::showTable(fs, programPath(showFile), showIndex, std::cout, std::cerr);
-    } else if (*stage) {
-      th::cli::stageWorkingCopy(fs, programPath(school), std::cout);
-    } else if (*exportCommand) {
-      th::cli::exportSchool(fs, programPath(exportSchool), th::text::utf8ToCp1252(language), std::cout);
+    } else if (*stage || *exportCommand) {
+      const std::string& given = *stage ? school : exportSchool;
+      const std::optional<std::string> folder = schoolPath(fs.drives(), given);
+      if (!folder) {
+        std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), given, fs.drives().winePrefix())
+                  << std::endl;
+        return th::cli::kExitUsage;
+      }
+      if (*stage)
+        th::cli::stageWorkingCopy(fs, *folder, std::cout);
+      else
+        th::cli::exportSchool(fs, *folder, th::text::utf8ToCp1252(language), std::cout);
     } else if (*importCommand) {
       return th::cli::importSchool(fs, *importOptions, std::cout, std::cerr);
     }

@@ -85,6 +85,15 @@ TEST_F(ExportCommandTest, ExportsADemoSchool) {
   }
 }
 
+TEST_F(ExportCommandTest, TakesTheSchoolAsAHostPathOnAMappedDrive) {
+  th::files::HostFileSystem fs{th::files::DriveMap(prefix.string())};
+  th::tools::writeDemoSchool(fs, "C:\\Escola", 60, 5);
+  CommandRun r = run("export --school '" + host("Escola") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(stdfs::exists(host("HXTEMP/VALENCIA/asignat.dbf")));
+  EXPECT_TRUE(stdfs::exists(host("HXTEMP/ASIGT.DBF")));
+}
+
 TEST_F(ExportCommandTest, ErrorsAndUsage) {
   // No school there: nothing to copy, and the first table the export opens is missing.
   CommandRun missing = run("export --school 'C:\\NOWHERE'");
@@ -92,6 +101,7 @@ TEST_F(ExportCommandTest, ErrorsAndUsage) {
   EXPECT_NE(missing.err.find("No se encuentra el archivo"), std::string::npos) << missing.err;
   CommandRun working = run("export --school 'C:\\HXTEMP\\Valencia'");
   EXPECT_EQ(working.status, 1);
+  EXPECT_EQ(run("export --school /nowhere-on-any-drive").status, 2);
   EXPECT_EQ(run("export").status, 2);
   EXPECT_EQ(run("export --school").status, 2);
 }

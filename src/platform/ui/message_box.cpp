@@ -1,0 +1,59 @@
+#include "platform/ui/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/look.h"
+
+namespace th::ui {
+
+std::string errorBoxText(std::string_view text, std::string_view detail) {
+  std::string out(text);
+  // Compared as unsigned bytes: letters of the upper half of the code page
+  // sort after "." too.
+  if (!out.empty() && static_cast<unsigned char>(out.back()) > static_cast<unsigned char>('.')) out += '.';
+  if (!detail.empty()) {
+    out += '\n';
+    out += detail;
+  }
+  return out;
+}
+
+std::string boxLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      out += c;
+      continue;
+    }
+    out += '\n';
+    const char other = c == '\n' ? '\r' : '\n';
+    if (i + 1 < text.size() && text[i + 1] == other) ++i;
+  }
+  return out;
+}
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+  QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), fromCp1252(boxLines(text)), QMessageBox::NoButton,
+                  parent);
+  QPushButton* accept = box.addButton(fromCp1252(kAcceptButton), QMessageBox::AcceptRole);
+  box.setDefaultButton(accept);
+  box.setEscapeButton(accept);
+  box.exec();
+}
+
+}  // namespace
+
+void showNotice(QWidget* parent, const std::string& text) { showBox(parent, QMessageBox::NoIcon, text); }
+
+void showError(QWidget* parent, const std::string& text, const std::string& detail) {
+  showBox(parent, QMessageBox::Critical, errorBoxText(text, detail));
+}
+
+void showError(QWidget* parent, const Error& error) { showError(parent, error.what(), error.detail()); }
+
+}  // namespace th::ui

@@ -1,0 +1,32 @@
+// The two boxes through which the windows speak to the user: the notice box
+// (one "Aceptar" button) and the error box (error icon). Both are captioned
+// with the application title. Texts come in code page 1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/error.h"
+
+class QWidget;
+
+namespace th::ui {
+
+inline constexpr const char* kApplicationTitle = "TransHorvexValencia";
+inline constexpr const char* kAcceptButton = "Aceptar";
+
+// The error text as the error box shows it: a full stop is added when the
+// last character sorts after "." (as a byte of the code page, so "á" gets one
+// and ")" or "!" do not), then the detail on a line of its own if there is one.
+std::string errorBoxText(std::string_view text, std::string_view detail = {});
+
+// Line breaks of a message as the box draws them: the runs break lines with
+// LF CR (and sometimes CR LF); each pair, and a lone CR or LF, is one break.
+std::string boxLines(std::string_view text);
+
+// Both return when the user has closed the box.
+void showNotice(QWidget* parent, const std::string& text);
+void showError(QWidget* parent, const std::string& text, const std::string& detail = {});
+void showError(QWidget* parent, const Error& error);
+
+}  // namespace th::ui

@@ -1,0 +1,88 @@
+#include "platform/ui/review_form.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "platform/ui/gradient_panel.h"
+#include "platform/ui/look.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/navigator.h"
+
+namespace th::ui {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const LabelLook& look) {
+  auto* label = new QLabel(fromCp1252(look.text), parent);
+  label->setGeometry(look.geometry);
+  label->setWordWrap(look.wrap);
+  label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+  QFont font = dialogFont(look.pointSize, true);
+  font.setUnderline(look.underline);
+  label->setFont(font);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, look.colour);
+  if (look.background) {
+    p.setColor(QPalette::Window, *look.background);
+    label->setAutoFillBackground(true);
+  }
+  label->setPalette(p);
+  return label;
+}
+
+}  // namespace
+
+ReviewForm::ReviewForm(table::Table& table, const ReviewLook& look, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  wwDataSource1 = new TableModel(table, look.columns, this);
+  setWindowTitle(fromCp1252(look.caption));
+  setFont(dialogFont());
+  setFixedSize(look.client);
+  move(look.position);
+  setProperty("helpContext", kHelpContext);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, kDesktopColour);
+  setPalette(p);
+
+  Draw3D1 = new GradientPanel(kDesktopColour, kReviewMiddleColour, kAqua, this);
+  Draw3D1->setGeometry(look.panel);
+
+  grid = new DataGrid(Draw3D1);
+  grid->setGeometry(look.grid);
+  grid->setColours(kReviewGridColours);
+  grid->setTableModel(wwDataSource1);
+
+  wwDBNavigator1 = new Navigator(Draw3D1);
+  wwDBNavigator1->move(look.navigator.topLeft());
+  wwDBNavigator1->setModel(wwDataSource1);
+
+  Label1 = makeLabel(Draw3D1, look.labels[0]);
+  Label2 = makeLabel(Draw3D1, look.labels[1]);
+  Label3 = makeLabel(Draw3D1, look.labels[2]);
+
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), fromCp1252(kSalir), Draw3D1);
+  BitBtn1->setGeometry(look.salir);
+  BitBtn1->setFont(dialogFont(8, true));
+  BitBtn1->setAutoDefault(false);
+
+  // The grid first in tab order and holding the focus when the dialog opens.
+  setTabOrder(grid, BitBtn1);
+  grid->setFocus(Qt::OtherFocusReason);
+
+  // Shown once the event in hand is over: a box opened while the focus is
+  // moving would take part in the move.
+  connect(wwDataSource1, &TableModel::engineError, this,
+          [this](const QString& text, const QString& detail) { showError(this, toCp1252(text), toCp1252(detail)); },
+          Qt::QueuedConnection);
+}
+
+int ReviewForm::execWithArrowCursor() {
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int result = exec();
+  QApplication::restoreOverrideCursor();
+  return result;
+}
+
+}  // namespace th::ui

@@ -1,0 +1,73 @@
+// A review dialog over one open table: a gradient background carrying three
+// labels, a data grid with its navigator, and a "Salir" button. The dialogs
+// that use it give the look (positions, texts, columns) and wire the
+// handlers; the table stays the caller's.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/table/table.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/table_model.h"
+
+class QLabel;
+class QPushButton;
+
+namespace th::ui {
+
+class GradientPanel;
+class Navigator;
+
+struct LabelLook {
+  QRect geometry;
+  const char* text;  // code page 1252
+  int pointSize = 8;
+  bool underline = false;
+  bool wrap = true;
+  bool centred = false;
+  QColor colour;
+  std::optional<QColor> background;  // transparent without one
+};
+
+struct ReviewLook {
+  const char* caption;  // code page 1252
+  QSize client;
+  QPoint position;
+  QRect panel, grid, navigator, salir;
+  std::array<LabelLook, 3> labels;
+  std::vector<GridColumn> columns;
+};
+
+inline constexpr const char* kSalir = "Salir";
+// Every review grid is painted in these colours.
+inline const GridColours kReviewGridColours{{240, 251, 255}, {207, 217, 254}, {254, 228, 169}};
+inline const QColor kReviewMiddleColour{240, 251, 255};
+inline constexpr int kHelpContext = 1;
+
+class ReviewForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Throws th::Error when the table lacks a column's field.
+  ReviewForm(table::Table& table, const ReviewLook& look, QWidget* parent);
+
+  // Shows the dialog modally with the arrow cursor in force (a run shows the
+  // hourglass around it).
+  int execWithArrowCursor();
+
+  GradientPanel* Draw3D1;
+  DataGrid* grid;
+  Navigator* wwDBNavigator1;
+  TableModel* wwDataSource1;
+  QLabel *Label1, *Label2, *Label3;
+  QPushButton* BitBtn1;
+};
+
+}  // namespace th::ui

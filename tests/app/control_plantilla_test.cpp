@@ -1,0 +1,195 @@
+// The hour template review dialog driven as the user drives it, over the very
+// PLANTILLA table the import run hands over: clearing and changing times,
+// leaving rows, Salir while an edit is open, the read-only period number,
+// Enter as Tab and no added rows.
+#include "app/control_plantilla.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ui/grid_driver.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/navigator.h"
+#include "support/school_fixture.h"
+
+namespace th::app {
+namespace {
+
+using namespace th::ui::test;
+using table::FieldKind;
+
+class ControlPlantillaTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kPath = "C:\\HXTEMP\\Valencia\\PLANTILLA.DBF";
+  ControlPlantillaTest() {
+    fs.createDirectories("C:\\HXTEMP\\VALENCIA");
+    std::vector<th::test::Row> rows;
+    for (int h = 1; h <= 20; ++h)
+      rows.push_back({std::to_string(h), fmt(h + 7, 0), fmt(h + 7, 55)});
+    th::test::makeTable(fs, kPath,
+                        {{"HORA", FieldKind::Integer}, {"HORAINI", FieldKind::String, 5},
+                         {"HORAFIN", FieldKind::String, 5}},
+                        rows, {{"HORA", "HORA"}});
+    // As the import run opens it for the dialog.
+    plantilla.setDatabaseName("C:\\HXTEMP\\Valencia");
+    plantilla.setTableName("plantilla");
+    plantilla.Open();
+  }
+  static std::string fmt(int hour, int minute) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour % 24, minute);
+    return text;
+  }
+  // The rows as the run reads them back, in HORA order, once the run has
+  // closed the dialog's table.
+  std::vector<th::test::Record> readBack() {
+    plantilla.Close();
+    return th::test::readTable(fs, kPath, "HORA");
+  }
+  // Every row except `changed` still holds what the fixture wrote.
+  void othersUnchanged(const std::vector<th::test::Record>& rows, std::size_t changed) {
+    ASSERT_EQ(rows.size(), 20u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].at("HORA"), std::to_string(i + 1));
+      if (i == changed) continue;
+      EXPECT_EQ(rows[i].at("HORAINI"), fmt(int(i) + 8, 0)) << i;
+      EXPECT_EQ(rows[i].at("HORAFIN"), fmt(int(i) + 8, 55)) << i;
+    }
+  }
+
+  files::MemoryFileSystem fs;
+  table::Table plantilla{fs, "wwTablePlantilla"};
+};
+
+TEST_F(ControlPlantillaTest, ClearingAStartTimeAndSalirWhileEditingStoresItEmpty) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ModalAnswer noBox([](QWidget*) {});
+  clickCell(*d.PlantiHorDBGrid, 2, 1);
+  press(Qt::Key_F2);
+  ASSERT_TRUE(editorOpen(*d.PlantiHorDBGrid));
+  press(Qt::Key_A, Qt::ControlModifier);
+  press(Qt::Key_Backspace);
+  click(d.BitBtn1);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(noBox.answered(), 0);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[2].at("HORAINI"), "");
+  EXPECT_EQ(rows[2].at("HORAFIN"), "10:55");
+  othersUnchanged(rows, 2);
+}
+
+TEST_F(ControlPlantillaTest, AnEditStoredByLeavingTheRowIsKeptAndSalirReportsNothing) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ModalAnswer noBox([](QWidget*) {});
+  clickCell(*d.PlantiHorDBGrid, 4, 2);
+  type("12:50:30");  // cut to the field's five characters
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  EXPECT_EQ(current(*d.PlantiHorDBGrid).row(), 6);
+  click(d.BitBtn1);
+  QTest::qWait(50);  // a queued error box would show now
+  EXPECT_EQ(noBox.answered(), 0);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[4].at("HORAFIN"), "12:50");
+  othersUnchanged(rows, 4);
+}
+
+TEST_F(ControlPlantillaTest, TitleBarCloseKeepsOnlyStoredRows) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  clickCell(*d.PlantiHorDBGrid, 0, 1);
+  type("07:45");
+  clickCell(*d.PlantiHorDBGrid, 1, 1);  // row 1 stored
+  type("09:99");                        // still being edited at the close
+  d.close();
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[0].at("HORAINI"), "07:45");
+  EXPECT_EQ(rows[1].at("HORAINI"), "09:00");
+}
+
+TEST_F(ControlPlantillaTest, PeriodNumberIsReadOnly) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  clickCell(*d.PlantiHorDBGrid, 3, 0);
+  press(Qt::Key_F2);
+  EXPECT_FALSE(editorOpen(*d.PlantiHorDBGrid));
+  type("7");
+  EXPECT_FALSE(editorOpen(*d.PlantiHorDBGrid));
+  click(d.BitBtn1);
+  othersUnchanged(readBack(), 99);
+}
+
+TEST_F(ControlPlantillaTest, EnterMovesToTheNextCellAndNoRowIsAdded) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ui::DataGrid& grid = *d.PlantiHorDBGrid;
+  clickCell(grid, 19, 0);
+  press(Qt::Key_Return);
+  EXPECT_EQ(current(grid), grid.model()->index(19, 1));
+  type("16:10");
+  press(Qt::Key_Return);
+  EXPECT_EQ(current(grid), grid.model()->index(19, 2));
+  EXPECT_EQ(grid.model()->index(19, 1).data().toString(), QStringLiteral("16:10"));
+  press(Qt::Key_Escape);  // leaves the editor opened on HORAFIN
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Insert}) press(key);
+  EXPECT_EQ(grid.model()->rowCount(), 20);
+  EXPECT_TRUE(d.isVisible());
+  click(d.BitBtn1);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[19].at("HORAINI"), "16:10");
+  othersUnchanged(rows, 19);
+}
+
+TEST_F(ControlPlantillaTest, LooksAsDescribed) {
+  TControlPlantilla d(plantilla);
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Control de Plantilla Horaria"));
+  EXPECT_EQ(d.size(), QSize(726, 463));
+  EXPECT_EQ(d.PlantiHorDBGrid->geometry(), QRect(156, 56, 330, 385));
+  EXPECT_EQ(d.wwDBNavigator1->geometry(), QRect(180, 29, 275, 24));
+  EXPECT_EQ(d.BitBtn1->geometry(), QRect(576, 312, 75, 25));
+  EXPECT_EQ(d.Label1->text(), QStringLiteral("COMPROBACIÓN DE LA PLANTILLA HORARIA DEL CENTRO"));
+  EXPECT_EQ(d.Label1->geometry(), QRect(9, 12, 151, 64));
+  EXPECT_EQ(d.Label3->text(), QStringLiteral("PLANTILLA HORARIA DEL CENTRO"));
+  EXPECT_EQ(d.Label3->geometry(), QRect(505, 57, 210, 13));
+  EXPECT_EQ(d.Label2->geometry(), QRect(504, 91, 209, 130));
+  EXPECT_EQ(d.Label2->text(),
+            QStringLiteral("Se ha recogido la siguiente Plantilla Horaria desde MIRSAL. Compruébela y modifique, en "
+                           "caso necesario, las Horas de Inicio y Final de Clase, en la presente rejilla. Deben ser "
+                           "iguales que la Plantilla Horaria que estén utilizando en MIRSAL. Una vez adaptada la "
+                           "Rejilla Horaria, Pulse sobre el Botón Salir."));
+  const QAbstractItemModel& m = *d.PlantiHorDBGrid->model();
+  EXPECT_EQ(m.rowCount(), 20);
+  QStringList titles;
+  for (int c = 0; c < m.columnCount(); ++c) titles << m.headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(titles, (QStringList{"HORA", "HORA INICIO CLASE", "HORA FINAL CLASE"}));
+  EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
+  // Cells, every other row, titles.
+  const QPalette p = d.PlantiHorDBGrid->palette();
+  EXPECT_EQ(p.color(QPalette::Base), QColor(240, 251, 255));
+  EXPECT_EQ(p.color(QPalette::AlternateBase), QColor(207, 217, 254));
+  EXPECT_TRUE(d.PlantiHorDBGrid->alternatingRowColors());
+}
+
+TEST_F(ControlPlantillaTest, ReviewShowsTheDialogModally) {
+  ModalAnswer answer([](QWidget* modal) {
+    auto* d = qobject_cast<TControlPlantilla*>(modal);
+    ASSERT_NE(d, nullptr);
+    d->wwDataSource1->setData(d->wwDataSource1->index(7, 2), QStringLiteral("15:15"));
+    click(d->BitBtn1);
+  });
+  TControlPlantilla::review(plantilla, nullptr);
+  EXPECT_EQ(answer.answered(), 1);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[7].at("HORAFIN"), "15:15");
+  othersUnchanged(rows, 7);
+}
+
+}  // namespace
+}  // namespace th::app

@@ -1,0 +1,306 @@
+// The main window on Qt's offscreen platform over a temporary Wine prefix
+// with a demo school: start-up, the folder list, an export through the
+// button, the error box, and the profile value written when an embedded
+// window ends. Every modal box is answered from a timer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "app/export_datos.h"
+#include "platform/table/table.h"
+#include "demo_school.h"
+#include "platform/files/fault_file_system.h"
+#include "platform/files/host_file_system.h"
+#include "platform/ui/gradient_panel.h"
+#include "platform/ui/look.h"
+#include "support/wine_prefix.h"
+
+// Readable failures for Qt texts.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using th::app::MainWindowOptions;
+using th::app::TExportarDatos;
+
+struct SeenBox {
+  QString title, text;
+  QMessageBox::Icon icon;
+};
+
+// Answers every message box that comes up while it lives (clicking its
+// button), recording what it showed.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      seen.push_back({box->windowTitle(), box->text(), box->icon()});
+      box->buttons().front()->click();
+    });
+    timer_.start(10);
+  }
+  std::vector<SeenBox> seen;
+
+ private:
+  QTimer timer_;
+};
+
+QString q(const char* cp1252) { return th::ui::fromCp1252(cp1252); }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    th::tools::writeDemoSchool(host, "C:\\MIRSAL", 40, 1);
+    options.iniPath = (prefix.root() / "programa" / "Horvex.ini").string();
+    stdfs::create_directories(prefix.root() / "programa");
+  }
+
+  std::unique_ptr<TExportarDatos> start() {
+    auto window = std::make_unique<TExportarDatos>(fs, th::files::DriveMap(prefix.prefix()), options);
+    window->show();
+    return window;
+  }
+  std::string working(const char* name) const {
+    return th::test::WinePrefix::readHostFile(prefix.driveC() / "HXTEMP" / "VALENCIA" / name);
+  }
+  std::string school(const char* folder, const char* name) const {
+    return th::test::WinePrefix::readHostFile(prefix.driveC() / folder / name);
+  }
+  std::vector<std::string> codes(const char* folder) {
+    th::table::Table centro(host);
+    centro.setTableName(std::string("C:\\") + folder + "\\centro.dbf");
+    centro.setReadOnly(true);
+    centro.Open();
+    std::vector<std::string> out;
+    for (centro.First(); !centro.Eof(); centro.Next()) out.push_back(centro.FieldByName("Codcen").AsString());
+    return out;
+  }
+  static std::vector<std::string> items(QComboBox* box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < box->count(); ++i) out.push_back(th::ui::toCp1252(box->itemText(i)));
+    return out;
+  }
+  std::size_t copiesOf(const char* workingFile) {
+    std::size_t n = 0;
+    for (const auto& call : fs.log(th::files::FaultFileSystem::Op::Create))
+      if (call.path == std::string("C:\\HXTEMP\\VALENCIA\\") + workingFile) ++n;
+    return n;
+  }
+  std::string ini() const { return th::test::WinePrefix::readHostFile(prefix.root() / "programa" / "Horvex.ini"); }
+
+  th::test::WinePrefix prefix;
+  th::files::HostFileSystem host{th::files::DriveMap(prefix.prefix())};
+  th::files::FaultFileSystem fs{host};
+  MainWindowOptions options;
+};
+
+TEST_F(MainWindowTest, StartsStandaloneWithTheWorkingCopyAndTheCentres) {
+  stdfs::create_directories(prefix.driveC() / "OTRO");
+  // lhortipo only in the start folder: the second copy, from C:\MIRSAL, has none.
+  stdfs::rename(prefix.driveC() / "MIRSAL" / "lhortipo.dbf", prefix.driveC() / "OTRO" / "lhortipo.dbf");
+  options.initialFolder = "C:\\OTRO";
+  BoxAnswerer boxes;
+  auto w = start();
+  EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_EQ(w->windowTitle(), "Exportar e importar datos ");
+  EXPECT_EQ(w->size(), QSize(599, 308));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\MIRSAL");
+  EXPECT_EQ(w->directory(), "C:\\MIRSAL");
+  EXPECT_EQ(working("centro.dbf"), school("MIRSAL", "centro.dbf"));
+  EXPECT_EQ(working("grupos.dbf"), school("MIRSAL", "grupos.dbf"));
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "VALENCIA" / "lhortipo.dbf"));
+  const std::vector<std::string> expected = codes("MIRSAL");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(items(w->CBCentro), expected);
+  EXPECT_EQ(w->CBCentro->currentIndex(), 0);
+  EXPECT_EQ(w->runState().NumParametros, 0);
+  EXPECT_EQ(w->runState().Transformado, 0);
+  EXPECT_TRUE(w->Draw3D2->isVisible());
+  EXPECT_TRUE(w->Draw3D3->isVisible());
+  EXPECT_EQ(w->ComboBoxValCast->currentText(), q("VALENCI\xC1"));
+  EXPECT_EQ(copiesOf("centro.dbf"), 1u);  // the start folder had no centro
+  EXPECT_EQ(copiesOf("lhortipo.dbf"), 1u);
+}
+
+TEST_F(MainWindowTest, StartingInTheSchoolFolderCopiesOnce) {
+  options.initialFolder = "c:\\mirsal";
+  BoxAnswerer boxes;
+  auto w = start();
+  EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_EQ(copiesOf("centro.dbf"), 1u);
+  EXPECT_EQ(copiesOf("grupos.dbf"), 1u);
+  // The same folder in other letters raised no change: the list keeps its spelling.
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\mirsal");
+  EXPECT_EQ(items(w->CBCentro), codes("MIRSAL"));
+}
+
+TEST_F(MainWindowTest, AnotherFolderRefreshesTheWorkingCopyButNotTheCentres) {
+  th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
+  ASSERT_NE(codes("OTRO"), codes("MIRSAL"));
+  BoxAnswerer boxes;
+  auto w = start();
+  const std::vector<std::string> before = items(w->CBCentro);
+  // Open the root, then OTRO, as the user does by double clicks.
+  for (const char* name : {"C:\\", "OTRO"}) {
+    const auto found = w->ListaDirectorios->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name;
+    emit w->ListaDirectorios->itemActivated(found.front(), 0);
+  }
+  EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\OTRO");
+  EXPECT_EQ(working("centro.dbf"), school("OTRO", "centro.dbf"));
+  EXPECT_EQ(working("alumnos.dbf"), school("OTRO", "alumnos.dbf"));
+  EXPECT_EQ(items(w->CBCentro), before);
+}
+
+TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
+  BoxAnswerer boxes;
+  auto w = start();
+  QTest::mouseClick(w->BExportar, Qt::LeftButton);
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[0].title, "TransHorvexValencia");
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
+  EXPECT_TRUE(boxes.seen[0].text.startsWith(q("La duraci\xF3n de este Proceso")));
+  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  for (const char* table :
+       {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"})
+    EXPECT_TRUE(stdfs::exists(prefix.driveC() / "HXTEMP" / (std::string(table) + ".DBF"))) << table;
+  EXPECT_EQ(w->runState().Transformado, 1);
+  EXPECT_TRUE(w->isVisible());  // standalone: the window stays
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(stdfs::exists(options.iniPath));
+}
+
+TEST_F(MainWindowTest, FailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
+  BoxAnswerer boxes;
+  auto w = start();
+  stdfs::remove(prefix.driveC() / "HXTEMP" / "VALENCIA" / "asignat.dbf");
+  QTest::mouseClick(w->BExportar, Qt::LeftButton);
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.seen[1].title, "TransHorvexValencia");
+  EXPECT_EQ(boxes.seen[1].text, "No se encuentra el archivo.\nc:\\hxtemp\\valencia\\asignat.dbf");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, BadHandleLeavesAStandaloneWindowWithoutWorkingCopy) {
+  options.parameters = {"importar", "0xA0"};
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.seen[0].text, q("'$0xA0' no es un valor entero v\xE1lido."));
+  EXPECT_EQ(w->runState().NumParametros, 0);
+  EXPECT_TRUE(w->Draw3D2->isVisible());
+  EXPECT_EQ(w->CBCentro->count(), 0);
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "VALENCIA"));
+  w->close();
+  EXPECT_FALSE(stdfs::exists(options.iniPath));
+}
+
+TEST_F(MainWindowTest, MissingSchoolFolderStopsStartUpAfterTheFirstCopy) {
+  stdfs::rename(prefix.driveC() / "MIRSAL", prefix.driveC() / "OTRO");
+  options.initialFolder = "C:\\OTRO";
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, q("Nombre de archivo inv\xE1lido.\nC:\\MIRSAL"));
+  EXPECT_EQ(w->EdNuevoDir->text(), "");
+  EXPECT_EQ(w->CBCentro->count(), 0);
+  EXPECT_EQ(working("centro.dbf"), school("OTRO", "centro.dbf"));
+}
+
+struct EmbeddedCase {
+  const char* name;
+  std::vector<std::string> parameters;
+  bool exportPanel, importPanel;
+  const char* button;  // "exportar" runs the export to its end, else Salir
+  const char* ini;
+};
+
+class EmbeddedTest : public MainWindowTest, public ::testing::WithParamInterface<EmbeddedCase> {};
+
+TEST_P(EmbeddedTest, WritesTheFlagWhenTheWindowEnds) {
+  const EmbeddedCase& c = GetParam();
+  options.parameters = c.parameters;
+  th::test::WinePrefix::writeHostFile(options.iniPath, "; Horvex\r\n[General]\r\nIdioma=VAL\r\n");
+  BoxAnswerer boxes;
+  auto w = start();
+  bool closed = false;
+  QObject::connect(w.get(), &TExportarDatos::closed, [&] { closed = true; });
+  EXPECT_EQ(w->runState().NumParametros, 2);
+  EXPECT_EQ(w->Draw3D2->isVisible(), c.exportPanel);
+  EXPECT_EQ(w->Draw3D3->isVisible(), c.importPanel);
+  if (c.exportPanel != c.importPanel) {
+    QWidget* shown = c.exportPanel ? w->Draw3D2 : w->Draw3D3;
+    EXPECT_EQ(shown->geometry(), QRect(0, 0, 599, 127));
+  }
+  QTest::mouseClick(std::string(c.button) == "exportar" ? w->BExportar : w->BClose, Qt::LeftButton);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(ini(), std::string("; Horvex\r\n[General]\r\nIdioma=VAL\r\n") + c.ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EmbeddedTest,
+    ::testing::Values(
+        EmbeddedCase{"ExportToItsEnd", {"exportar", "1C00007"}, true, false, "exportar",
+                     "[Transformadores]\r\nTransformado=1\r\n"},
+        EmbeddedCase{"ImportLeftWithSalir", {"Importar", "1c00007"}, false, true, "salir",
+                     "[Transformadores]\r\nTransformado=0\r\n"},
+        EmbeddedCase{"OtherWordShowsBoth", {"ver", "1C00007"}, true, true, "salir",
+                     "[Transformadores]\r\nTransformado=0\r\n"}),
+    [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, UnwritableProfileKeepsTheWindowOpen) {
+  options.parameters = {"importar", "1C00007"};
+  options.iniPath = (prefix.root() / "no-such-folder" / "Horvex.ini").string();
+  BoxAnswerer boxes;
+  auto w = start();
+  QTest::mouseClick(w->BClose, Qt::LeftButton);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.seen[0].text, QString::fromStdString("Unable to write to " + options.iniPath + "."));
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, MissingParentWindowSaysSoAndStaysStandalone) {
+  options.parameters = {"exportar", "3a"};
+  options.checkParent = [](std::uint32_t) { return th::app::ForeignWindowCheck::Missing; };
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_GE(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(boxes.seen[0].text.contains("3A")) << boxes.seen[0].text.toStdString();
+  EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(w->runState().NumParametros, 2);  // the flag still goes to the generator
+  EXPECT_FALSE(w->Draw3D3->isVisible());
+  EXPECT_EQ(w->CBCentro->count(), static_cast<int>(codes("MIRSAL").size()));
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhichFileIsMissing) {
+  BoxAnswerer boxes;
+  auto w = start();
+  QTest::mouseClick(w->Button1, Qt::LeftButton);
+  QTest::keyClick(w.get(), Qt::Key_F1);
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  for (const SeenBox& box : boxes.seen) {
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.text, "No se encuentra el archivo de ayuda C:\\HORVEX8\\MIRSAL.chm");
+  }
+}
+
+}  // namespace
