@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "bench_support.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "demo_school.h"
@@ -20,35 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilentUi : public th::data::UserInterface {
- public:
-  void notice(const std::string&) override {}
-  void busy(bool) override {}
-  bool reviewTeachers(th::table::Table&) override { return true; }
-  void reviewHours(th::table::Table&) override {}
-  void closeMainWindow() override {}
-};
-
-// One Wine prefix whose drive C: holds a demo school per size.
-struct Drive {
-  Drive() : prefix(fs::temp_directory_path() / fmt::format("th-export-bench-{}", ::getpid())) {
-    fs::create_directories(prefix / "drive_c");
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-  }
-  ~Drive() { fs::remove_all(prefix); }
-  fs::path prefix;
-};
-
-Drive& drive() {
-  static Drive d;
-  return d;
-}
-
-th::files::HostFileSystem& files() {
-  static th::files::HostFileSystem host{th::files::DriveMap(drive().prefix.string())};
-  return host;
-}
+using th::bench::drive;
+using th::bench::files;
+using th::bench::SilentUi;
 
 std::string schoolFolder(int students) {
   static std::map<int, std::string> made;

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "data/centres.h"
+#include "bench_support.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "demo_school.h"
@@ -37,36 +38,9 @@ const int kSolucRows = [] {
 constexpr int kTeachers = 500, kSubjects = 2000;
 constexpr const char* kSchool = "C:\\ESCOLA";
 
-class SilentUi : public th::data::UserInterface {
- public:
-  void notice(const std::string&) override {}
-  void busy(bool) override {}
-  bool reviewTeachers(th::table::Table&) override { return true; }
-  void reviewHours(th::table::Table&) override {}
-  void closeMainWindow() override {}
-};
-
-// One Wine prefix whose drive C: holds the school, the export tables and SOLUC.
-struct Drive {
-  Drive() : prefix(fs::temp_directory_path() / fmt::format("th-import-bench-{}", ::getpid())) {
-    fs::create_directories(prefix / "drive_c");
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-  }
-  ~Drive() { fs::remove_all(prefix); }
-  fs::path host(const std::string& relative) const { return prefix / "drive_c" / relative; }
-  fs::path prefix;
-};
-
-Drive& drive() {
-  static Drive d;
-  return d;
-}
-
-th::files::HostFileSystem& files() {
-  static th::files::HostFileSystem host{th::files::DriveMap(drive().prefix.string())};
-  return host;
-}
+using th::bench::drive;
+using th::bench::files;
+using th::bench::SilentUi;
 
 Table& create(Table& t, const std::string& path, std::vector<FieldDef> fields,
               std::vector<th::table::IndexDef> tags = {}) {

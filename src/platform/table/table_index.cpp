@@ -94,19 +94,19 @@ std::size_t findKey(const TagKeys& tag, const std::vector<std::uint8_t>& key) {
 
 void writeIndex(files::FileSystem& fs, const std::string& mdxPath, const std::string& tableBaseName,
                 const std::vector<TagInfo>& tags, const std::vector<int>& tagFields, RecordFile& records) {
-  std::vector<index::TagDefinition> specs;
+  std::vector<index::TagDefinition> definitions;
   for (std::size_t i = 0; i < tags.size(); ++i) {
     const FieldInfo& field = records.header().fields[std::size_t(tagFields[i])];
-    index::TagDefinition spec;
-    spec.name = tags[i].name;
-    spec.expression = tags[i].expression;
-    spec.keys = collectKeys(records, field, tags[i].keyType);
-    specs.push_back(std::move(spec));
+    index::TagDefinition definition;
+    definition.name = tags[i].name;
+    definition.expression = tags[i].expression;
+    definition.keys = collectKeys(records, field, tags[i].keyType);
+    definitions.push_back(std::move(definition));
   }
   auto out = fs.create(mdxPath, files::Share::Exclusive);
   const auto today = std::chrono::year_month_day(
       std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-  index::writeMdx(*out, tableBaseName, records.header().language, specs, today);
+  index::writeMdx(*out, tableBaseName, records.header().language, definitions, today);
   out->close();
 }
 
