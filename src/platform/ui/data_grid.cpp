@@ -35,6 +35,9 @@ bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || 
 }  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+  // Columns are sized in characters; a text wider than its column is cut at
+  // the edge, as the school programs' grids show it, not shortened with "...".
+  setTextElideMode(Qt::ElideNone);
   setItemDelegate(new EnterAsTabDelegate(this));
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
