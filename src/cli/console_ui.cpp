@@ -5,6 +5,7 @@
 #include "export/export_messages.h"
 #include "import/import_messages.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/line_breaks.h"
 
 namespace th::cli {
 namespace {
@@ -13,27 +14,12 @@ bool routine(const std::string& text) {
   return text == msg::kExportDurationNotice || text == msg::kImportDurationNotice || text == msg::kProcessFinished;
 }
 
-// LF CR, CR LF, or either alone: one LF.
-std::string lines(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\n' && c != '\r') {
-      out += c;
-      continue;
-    }
-    out += '\n';
-    if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c) ++i;
-  }
-  return out;
-}
-
 }  // namespace
 
 ConsoleUi::ConsoleUi(std::ostream& err) : err_(err), terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 void ConsoleUi::notice(const std::string& text) {
-  if (terminal_ || !routine(text)) err_ << text::cp1252ToUtf8(lines(text)) << '\n';
+  if (terminal_ || !routine(text)) err_ << text::cp1252ToUtf8(text::singleLineBreaks(text)) << '\n';
 }
 
 void ConsoleUi::progress(const std::string& step) {

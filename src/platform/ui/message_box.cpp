@@ -1,5 +1,7 @@
 #include "platform/ui/message_box.h"
 
+#include "platform/text/line_breaks.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,21 +21,7 @@ std::string errorBoxText(std::string_view text, std::string_view detail) {
   return out;
 }
 
-std::string boxLines(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\n' && c != '\r') {
-      out += c;
-      continue;
-    }
-    out += '\n';
-    const char other = c == '\n' ? '\r' : '\n';
-    if (i + 1 < text.size() && text[i + 1] == other) ++i;
-  }
-  return out;
-}
+std::string boxLines(std::string_view text) { return text::singleLineBreaks(text); }
 
 namespace {
 
