@@ -19,6 +19,9 @@ bool Importador::RevisarDNIProfesores() {
     // None found: PROFT stays open for the run's lookups.
     if (!findTeacherWithoutDni(proft_)) return true;
     if (!SeguirControl) {
+      // The run ends here: the hourglass goes before the message, which
+      // shows with the normal cursor.
+      ui_.busy(false);
       ui_.notice(msg::kTeachersWithoutDni);
       ui_.closeMainWindow();
       proft_.Close();

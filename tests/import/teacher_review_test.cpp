@@ -123,8 +123,11 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
     EXPECT_EQ(importer.RevisarDNIProfesores(), c.goesOn);
     EXPECT_EQ(shown, c.answers.size());
     EXPECT_EQ(dnis(), c.dnisAfter);
-    // The hourglass again after each dialog.
-    EXPECT_EQ(ui.busyCalls, std::vector<bool>(c.answers.size(), true));
+    // The hourglass again after each dialog; a stop puts the normal cursor
+    // back before its message.
+    std::vector<bool> busy(c.answers.size(), true);
+    if (!c.goesOn) busy.push_back(false);
+    EXPECT_EQ(ui.busyCalls, busy);
     if (c.goesOn) {
       EXPECT_TRUE(ui.notices.empty());
       EXPECT_EQ(ui.closes, 0);

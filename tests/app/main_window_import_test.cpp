@@ -1,0 +1,305 @@
+// An import through the main window as the user does it: the export button,
+// the generator's solution, the import button, then the teacher and the hour
+// template reviews in their real dialogs, typed into as a user types. A timer
+// answers every box and hands each review dialog to the test's script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/control_plantilla.h"
+#include "app/control_profesores.h"
+#include "main_window_fixture.h"
+#include "platform/ui/grid_driver.h"
+#include "support/school_fixture.h"
+
+namespace {
+
+using namespace th::app::test;
+using namespace th::ui::test;
+using th::app::TControlPlantilla;
+using th::app::TExportarDatos;
+using th::app::TControlProfesores;
+using th::table::FieldKind;
+
+constexpr const char* kSoluc = "C:\\HXTEMP\\SOLUC.DBF";
+constexpr int kTypedDni = 12345678;
+constexpr int kClearedPeriod = 3;
+
+// Answers the modal windows of an import as they come up: boxes are recorded
+// and acknowledged, each review dialog goes to its script. A dialog the
+// script left open is rejected, and after the timeout every modal window is
+// closed, so that a test never blocks.
+class ImportScript {
+ public:
+  explicit ImportScript(int timeoutMs = 60000) {
+    clock_.start();
+    QObject::connect(&timer_, &QTimer::timeout, [this, timeoutMs] {
+      if (running_) return;
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      running_ = true;
+      if (clock_.elapsed() > timeoutMs) {
+        ADD_FAILURE() << "a modal window was still up after the timeout";
+        modal->close();
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+        box->buttons().front()->click();
+      } else if (auto* d = qobject_cast<TControlProfesores*>(modal)) {
+        ++teacherDialogs;
+        if (teachers) teachers(*d);
+      } else if (auto* d = qobject_cast<TControlPlantilla*>(modal)) {
+        ++hourDialogs;
+        if (hours) hours(*d);
+      }
+      if (QApplication::activeModalWidget() == modal)
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      running_ = false;
+    });
+    timer_.start(10);
+  }
+
+  std::function<void(TControlProfesores&)> teachers;
+  std::function<void(TControlPlantilla&)> hours;
+  std::vector<SeenBox> boxes;
+  int teacherDialogs = 0, hourDialogs = 0;
+
+  std::vector<QString> texts() const {
+    std::vector<QString> out;
+    for (const SeenBox& b : boxes) out.push_back(b.text);
+    return out;
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  bool running_ = false;
+};
+
+int columnTitled(th::ui::DataGrid& grid, const QString& title) {
+  for (int c = 0; c < grid.model()->columnCount(); ++c)
+    if (grid.model()->headerData(c, Qt::Horizontal).toString() == title) return c;
+  ADD_FAILURE() << "no column " << title.toStdString();
+  return 0;
+}
+
+class MainWindowImportTest : public MainWindowTest {
+ protected:
+  // The export through its button, with both of its notices answered.
+  void exportThroughTheWindow(TExportarDatos& w) {
+    ImportScript script;
+    QTest::mouseClick(w.BExportar, Qt::LeftButton);
+    ASSERT_EQ(script.texts().size(), 2u);
+    ASSERT_EQ(script.texts().back(), "Proceso finalizado");
+  }
+
+  // The generator's solution, made from the exported tables: every teacher
+  // with an abbreviation teaches in period 3 and in one of periods 4 to 6, each
+  // row a subject that ASIGVALT holds; one unscheduled row (DIA 0) closes it.
+  void writeSoluc() {
+    const auto proft = th::test::readTable(host, "C:\\HXTEMP\\PROFT.DBF");
+    std::vector<th::test::Record> subjects;
+    for (const auto& r : th::test::readTable(host, "C:\\HXTEMP\\ASIGVALT.DBF"))
+      if (!r.at("NIVEL").empty() && !r.at("CURSO").empty() && !r.at("COD").empty()) subjects.push_back(r);
+    ASSERT_FALSE(proft.empty());
+    ASSERT_FALSE(subjects.empty());
+    std::vector<th::test::Row> rows;
+    std::set<std::string> seen;
+    for (std::size_t t = 0; t < proft.size(); ++t) {
+      const std::string abrev = proft[t].at("ABREV");
+      if (abrev.empty() || !seen.insert(abrev).second) continue;
+      const auto& s = subjects[t % subjects.size()];
+      for (int hora : {kClearedPeriod, 4 + int(t % 3)})
+        rows.push_back({std::to_string(1 + (t + std::size_t(hora)) % 5), std::to_string(hora), "A1", abrev,
+                        s.at("NIVEL"), s.at("CURSO"), s.at("COD"), "A"});
+    }
+    rows.push_back({"0", "4", "A1", proft.front().at("ABREV"), subjects.front().at("NIVEL"),
+                    subjects.front().at("CURSO"), subjects.front().at("COD"), "A"});
+    th::test::makeTable(host, kSoluc,
+                        {{"DIA", FieldKind::Numeric, 1},
+                         {"HORA", FieldKind::Numeric, 2},
+                         {"AULA", FieldKind::String, 4},
+                         {"PROF", FieldKind::String, 4},
+                         {"NIVEL", FieldKind::String, 5},
+                         {"CURSO", FieldKind::String, 3},
+                         {"ASIG", FieldKind::String, 4},
+                         {"GRUPO", FieldKind::String, 2}},
+                        rows);
+    soluc = rows;
+  }
+  std::size_t scheduledRows(const std::string& teacher = {}) const {
+    std::size_t n = 0;
+    for (const auto& r : soluc)
+      if (r[0] != "0" && (teacher.empty() || r[3] == teacher)) ++n;
+    return n;
+  }
+
+  // Types a DNI into every row whose DNI is 0, recording their abbreviations,
+  // then presses Salir while the editor is still open.
+  void typeMissingDnis(TControlProfesores& d) {
+    showActive(d);
+    th::ui::DataGrid& grid = *d.ProftDBGrid;
+    const int dniColumn = columnTitled(grid, "DNI"), abrevColumn = columnTitled(grid, "ABREV");
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+      const QString dni = grid.model()->index(row, dniColumn).data().toString().trimmed();
+      if (dni != "0" && !dni.isEmpty()) continue;
+      teachersWithoutDni.push_back(th::ui::toCp1252(grid.model()->index(row, abrevColumn).data().toString()));
+      clickCell(grid, row, dniColumn);
+      type(QString::number(kTypedDni));
+    }
+    click(d.BitBtn1);
+  }
+
+  // Clears the start time of period 3 and presses Salir with the editor open.
+  void clearStartOfPeriod3(TControlPlantilla& d) {
+    showActive(d);
+    th::ui::DataGrid& grid = *d.PlantiHorDBGrid;
+    const int horaColumn = columnTitled(grid, "HORA"), startColumn = columnTitled(grid, "HORA INICIO CLASE");
+    int row = -1;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+      if (grid.model()->index(r, horaColumn).data().toString().trimmed() == QString::number(kClearedPeriod)) row = r;
+    ASSERT_GE(row, 0);
+    clickCell(grid, row, startColumn);
+    press(Qt::Key_F2);
+    ASSERT_TRUE(editorOpen(grid));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    click(d.BitBtn1);
+  }
+
+  std::vector<th::test::Record> schoolTable(const char* name) {
+    return th::test::readTable(host, std::string("C:\\MIRSAL\\") + name);
+  }
+  static int dniOf(const th::test::Record& r) { return std::stoi(r.at("DNI").empty() ? "0" : r.at("DNI")); }
+
+  std::vector<th::test::Row> soluc;
+  std::vector<std::string> teachersWithoutDni;
+};
+
+TEST_F(MainWindowImportTest, ReviewedImportRebuildsTheSchoolTimetables) {
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*w));
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) {
+    typeMissingDnis(d);
+    EXPECT_TRUE(d.TodosConDNI);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  };
+  script.hours = [&](TControlPlantilla& d) {
+    clearStartOfPeriod3(d);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+
+  EXPECT_EQ(script.teacherDialogs, 1);
+  EXPECT_EQ(script.hourDialogs, 1);
+  ASSERT_GE(script.boxes.size(), 2u);
+  EXPECT_TRUE(script.boxes.front().text.startsWith(q("La duraci\xF3n de este Proceso")));
+  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  for (const SeenBox& b : script.boxes) EXPECT_NE(b.icon, QMessageBox::Critical) << b.text.toStdString();
+  ASSERT_EQ(teachersWithoutDni.size(), 1u);  // the demo school has one such teacher
+
+  const auto horprof = schoolTable("horprof.dbf");
+  const auto horgrup = schoolTable("horgrup.dbf");
+  EXPECT_EQ(horprof.size(), scheduledRows());
+  EXPECT_EQ(horgrup.size(), scheduledRows());
+  std::size_t withTypedDni = 0;
+  for (const auto& r : horprof) {
+    if (dniOf(r) == kTypedDni) ++withTypedDni;
+    if (r.at("NUMHORA") == std::to_string(kClearedPeriod)) {
+      EXPECT_EQ(r.at("HORAD"), "");
+    } else {
+      EXPECT_NE(r.at("HORAD"), "") << r.at("NUMHORA");
+    }
+  }
+  EXPECT_EQ(withTypedDni, scheduledRows(teachersWithoutDni.front()));
+  EXPECT_GT(withTypedDni, 0u);
+
+  bool backup = false;
+  if (stdfs::exists(prefix.driveC() / "HXTEMP" / "COPIAS"))
+    for (const auto& e : stdfs::directory_iterator(prefix.driveC() / "HXTEMP" / "COPIAS"))
+      backup = backup || e.is_directory();
+  EXPECT_TRUE(backup);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->runState().Transformado, 1);
+}
+
+TEST_F(MainWindowImportTest, TeacherReviewClosedWithoutDniStopsAndLeavesTheSchoolAlone) {
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*w));
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  const std::string horgrupBefore = school("MIRSAL", "horgrup.dbf");
+  const std::string horprofBefore = school("MIRSAL", "horprof.dbf");
+  ASSERT_FALSE(horgrupBefore.empty());
+  bool closed = false;
+  QObject::connect(w.get(), &TExportarDatos::closed, [&] { closed = true; });
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) {
+    showActive(d);
+    d.close();
+    EXPECT_FALSE(d.TodosConDNI);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+  };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+
+  EXPECT_EQ(script.teacherDialogs, 1);
+  EXPECT_EQ(script.hourDialogs, 0);
+  // The stop message, three lines as the box shows them.
+  const QString stop = q("\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n"
+                         "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n"
+                         "la Importaci\xF3n, para poder corregir la incidencia");
+  const auto texts = script.texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), stop), 1);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), stop);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(school("MIRSAL", "horgrup.dbf"), horgrupBefore);
+  EXPECT_EQ(school("MIRSAL", "horprof.dbf"), horprofBefore);
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "COPIAS"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the normal cursor is back
+}
+
+TEST_F(MainWindowImportTest, EmbeddedImportClosesTheWindowAndRaisesTheFlag) {
+  {
+    auto exporter = start();
+    ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*exporter));
+    exporter->close();
+  }
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  th::test::WinePrefix::writeHostFile(options.iniPath, "; Horvex\r\n[General]\r\nIdioma=VAL\r\n");
+  options.parameters = {"importar", "1C00007"};
+  auto w = start();
+  ASSERT_TRUE(w->BImportar->isVisible());
+  ASSERT_FALSE(w->BExportar->isVisible());
+  bool closed = false;
+  QObject::connect(w.get(), &TExportarDatos::closed, [&] { closed = true; });
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) { typeMissingDnis(d); };
+  script.hours = [&](TControlPlantilla& d) { click(d.BitBtn1); };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+
+  EXPECT_EQ(script.teacherDialogs, 1);
+  EXPECT_EQ(script.hourDialogs, 1);
+  ASSERT_FALSE(script.boxes.empty());
+  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(schoolTable("horprof.dbf").size(), scheduledRows());
+  EXPECT_EQ(ini(), "; Horvex\r\n[General]\r\nIdioma=VAL\r\n[Transformadores]\r\nTransformado=1\r\n");
+}
+
+}  // namespace
