@@ -1,5 +1,7 @@
 #include "app/export_datos.h"
 
+#include "platform/ui/review_form.h"
+
 #include <fmt/format.h>
 
 #include <QApplication>
@@ -241,6 +243,14 @@ void TExportarDatos::Button1Click() {
   QStringList arguments;
   for (const std::string& a : command->arguments) arguments << QString::fromStdString(a);
   QProcess::startDetached(QString::fromStdString(command->program), arguments);
+}
+
+bool TExportarDatos::event(QEvent* event) {
+  if (event->type() == ui::helpRequestEvent()) {
+    guarded([this] { Button1Click(); });
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void TExportarDatos::keyPressEvent(QKeyEvent* event) {

@@ -86,6 +86,8 @@ class TExportarDatos : public QWidget, public data::UserInterface {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A review dialog's F1 (help is the main window's).
+  bool event(QEvent* event) override;
 
  private:
   void FormCreate();

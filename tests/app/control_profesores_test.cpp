@@ -3,6 +3,9 @@
 // title-bar close, refused values, Enter as Tab, and no added rows.
 #include "app/control_profesores.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -211,6 +214,29 @@ TEST_F(ControlProfesoresTest, ReviewShowsTheDialogModallyAndReturnsTodosConDni) 
   EXPECT_TRUE(TControlProfesores::review(proft, nullptr));
   EXPECT_EQ(answer.answered(), 1);
   EXPECT_EQ(storedDnis(), (std::vector<std::string>{"111", "9", "8"}));
+}
+
+// Help belongs to the main window: F1 in the dialog is handed to its owner.
+class HelpRecorder : public QWidget {
+ public:
+  int requests = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == ui::helpRequestEvent()) ++requests;
+    return QWidget::event(e);
+  }
+};
+
+TEST_F(ControlProfesoresTest, F1GoesToTheOwnerForHelp) {
+  HelpRecorder owner;
+  TControlProfesores d(proft, &owner);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  d.ProftDBGrid->setFocus();
+  QTest::keyClick(d.ProftDBGrid, Qt::Key_F1);
+  EXPECT_EQ(owner.requests, 1);
+  d.close();
 }
 
 }  // namespace

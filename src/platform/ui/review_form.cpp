@@ -1,5 +1,8 @@
 #include "platform/ui/review_form.h"
 
+#include <QCoreApplication>
+#include <QShortcut>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +14,11 @@
 #include "platform/ui/navigator.h"
 
 namespace th::ui {
+
+QEvent::Type helpRequestEvent() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
 
 namespace {
 
@@ -42,6 +50,15 @@ ReviewForm::ReviewForm(table::Table& table, const ReviewLook& look, QWidget* par
   setFixedSize(look.client);
   move(look.position);
   setProperty("helpContext", kHelpContext);
+  // Help is the main window's: F1 anywhere in the dialog is handed to it.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (QWidget* owner = parentWidget()) {
+      QEvent request(helpRequestEvent());
+      QCoreApplication::sendEvent(owner, &request);
+    }
+  });
   QPalette p = palette();
   p.setColor(QPalette::Window, kDesktopColour);
   setPalette(p);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QEvent>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,6 +22,10 @@ class QLabel;
 class QPushButton;
 
 namespace th::ui {
+
+// Sent by a review dialog to its owner when the user asks for help (F1): help
+// is the main window's.
+QEvent::Type helpRequestEvent();
 
 class GradientPanel;
 class Navigator;
