@@ -9,6 +9,7 @@
 
 #include "export/codes.h"
 #include "export/export_run.h"
+#include "platform/table/lazy_field.h"
 #include "platform/table/table.h"
 
 namespace th::exporting {
@@ -34,21 +35,7 @@ void candidate(std::string_view prefix, std::size_t added, std::size_t n, std::s
   for (std::size_t k = prefix.size() + added; k-- > prefix.size(); n /= base) out[k] = kSuffixCharacters[n % base];
 }
 
-// A field looked up the first time it is needed, so a missing field fails
-// exactly where the row's walk first reads it.
-class LazyField {
- public:
-  LazyField(Table& t, const char* name) : table_(t), name_(name) {}
-  Field& operator()() {
-    if (!field_) field_ = &table_.FieldByName(name_);
-    return *field_;
-  }
-
- private:
-  Table& table_;
-  const char* name_;
-  Field* field_ = nullptr;
-};
+using table::LazyField;
 
 void createProft(Table& t) {
   t.setDatabaseName(kExchangeFolder);

@@ -13,6 +13,7 @@
 #include "import/write_back.h"
 #include "platform/error.h"
 #include "platform/files/block_copy.h"
+#include "platform/table/lazy_field.h"
 #include "platform/text/messages.h"
 
 namespace th::importing {
@@ -22,22 +23,7 @@ constexpr int kFirstPeriod = 1, kLastPeriod = 20;
 // How many values of each kind the notice of lookups that failed lists.
 constexpr std::size_t kListedValues = 20;
 
-// A field found by name on its first use, not before: a table that lacks a
-// field fails only when a row actually needs it, as reading it by name on
-// every row would, without paying the name search on every row.
-class LazyField {
- public:
-  LazyField(table::Table& t, const char* name) : table_(t), name_(name) {}
-  table::Field* operator->() {
-    if (field_ == nullptr) field_ = &table_.FieldByName(name_);
-    return field_;
-  }
-
- private:
-  table::Table& table_;
-  const char* name_;
-  table::Field* field_ = nullptr;
-};
+using table::LazyField;
 
 // PROFT as the lookup sees it: ABREV -> DNI of the first row in natural order
 // that has it. Built once instead of walking PROFT for every SOLUC row.
