@@ -14,16 +14,14 @@
 #include "demo_school.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
+#include "support/cli_run.h"
 #include "support/probe.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
+using th::test::CommandRun;
 
 class ExportCommandTest : public ::testing::Test {
  protected:
@@ -35,19 +33,7 @@ class ExportCommandTest : public ::testing::Test {
   }
   void TearDown() override { stdfs::remove_all(prefix); }
 
-  CommandRun run(const std::string& args) {
-    const std::string errFile = (prefix / "stderr.txt").string();
-    const std::string command =
-        fmt::format("WINEPREFIX='{}' {} {} 2>'{}'", prefix.string(), TH_CLI_PATH, args, errFile);
-    CommandRun r{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
-    r.status = WEXITSTATUS(::pclose(pipe));
-    std::ifstream err(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(err), {});
-    return r;
-  }
+  CommandRun run(const std::string& args) { return th::test::runCli(prefix, args); }
   std::string host(const std::string& relative) const { return (prefix / "drive_c" / relative).string(); }
 
   stdfs::path prefix;

@@ -19,6 +19,7 @@
 #include "platform/files/host_file_system.h"
 #include "platform/text/cp1252.h"
 #include "standin_generator.h"
+#include "support/cli_run.h"
 #include "support/school_fixture.h"
 
 namespace {
@@ -27,10 +28,7 @@ namespace stdfs = std::filesystem;
 using th::test::readTable;
 using th::test::Record;
 
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
+using th::test::CommandRun;
 
 std::string bytesOf(const stdfs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -64,18 +62,7 @@ class ImportCommandTest : public ::testing::Test {
   }
   void TearDown() override { stdfs::remove_all(prefix); }
 
-  CommandRun run(const std::string& args) {
-    const std::string errFile = (prefix / "stderr.txt").string();
-    const std::string command =
-        fmt::format("WINEPREFIX='{}' {} {} 2>'{}'", prefix.string(), TH_CLI_PATH, args, errFile);
-    CommandRun r{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
-    r.status = WEXITSTATUS(::pclose(pipe));
-    r.err = bytesOf(errFile);
-    return r;
-  }
+  CommandRun run(const std::string& args) { return th::test::runCli(prefix, args); }
   std::string import(const std::string& extra) { return fmt::format("import --school 'C:\\MIRSAL' {}", extra); }
   std::string dniAnswer() const { return fmt::format("--dni '{}=12345678'", th::text::cp1252ToUtf8(withoutDni[0])); }
   stdfs::path host(const std::string& relative) const { return prefix / "drive_c" / relative; }
