@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "cli/horario_command.h"
 #include "data/centres.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
@@ -157,6 +158,8 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
     case importing::ImportOutcome::DryRun: break;
   }
   reportDone(fs, options, run, out);
+  if (options.reportPath)
+    writeImportReport(fs, *options.reportPath, options.dryRun ? options.schoolFolder : run.backupFolder(), centre, out);
   return kExitDone;
 }
 

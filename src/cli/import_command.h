@@ -47,6 +47,7 @@ struct ImportOptions {
   std::vector<TeacherDni> dnis;
   std::vector<PeriodTimes> hours;
   bool dryRun = false;
+  std::optional<std::string> reportPath;  // the timetable report with the changes (HTML)
 };
 
 // Stages the working copy from the school folder, fills the centre list, runs

@@ -3,7 +3,8 @@
 //   transhorvex stage --school FOLDER
 //   transhorvex export --school FOLDER [--lang TEXT]
 //   transhorvex import --school FOLDER [--centre CODE] [--dni ABREV=NUMBER]...
-//                      [--hour N=START-END]... [--dry-run]
+//                      [--hour N=START-END]... [--dry-run] [--report FILE.html]
+//   transhorvex horario --school FOLDER [--out FILE.html] [--group CODE | --teacher DNI | --room CODE]
 // Exit codes: 0 done; 1 an error of the table or file layer or a conversion
 // (its text on stderr); 2 a bad command line; import only: 3 stopped at the
 // teacher ID review (a teacher still without DNI), 4 no SOLUC.DBF.
@@ -16,6 +17,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/horario_command.h"
 #include "cli/import_command.h"
 #include "cli/show.h"
 #include "platform/error.h"
@@ -51,7 +53,7 @@ CLI::Validator answerFormat(Parse parse, const char* shape) {
 
 // `import`'s command line.
 struct ImportArguments {
-  std::string school, centre;
+  std::string school, centre, report;
   std::vector<std::string> dnis, hours;
   bool dryRun = false;
   CLI::Option* centreOption = nullptr;
@@ -67,6 +69,7 @@ struct ImportArguments {
     command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
         ->check(answerFormat(th::cli::parsePeriodTimes, "N=INICIO-FINAL"));
     command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
+    command->add_option("--report", report, "Escribe el informe del horario nuevo y de sus cambios (HTML)");
     return command;
   }
 
@@ -84,6 +87,7 @@ struct ImportArguments {
     for (const std::string& a : dnis) o.dnis.push_back(*th::cli::parseTeacherDni(a));
     for (const std::string& a : hours) o.hours.push_back(*th::cli::parsePeriodTimes(a));
     o.dryRun = dryRun;
+    if (!report.empty()) o.reportPath = th::cli::reportPath(report);
     return o;
   }
 };
@@ -117,6 +121,8 @@ int main(int argc, char** argv) {
 
   ImportArguments importArgs;
   CLI::App* importCommand = importArgs.add(app);
+  th::cli::HorarioArguments horarioArgs;
+  CLI::App* horario = horarioArgs.add(app);
 
   try {
     app.parse(argc, argv);
@@ -145,6 +151,8 @@ int main(int argc, char** argv) {
         th::cli::exportSchool(fs, *folder, th::text::utf8ToCp1252(language), std::cout);
     } else if (*importCommand) {
       return th::cli::importSchool(fs, *importOptions, std::cout, std::cerr);
+    } else if (*horario) {
+      return horarioArgs.run(fs, std::cout, std::cerr);
     }
   } catch (const th::Error& e) {
     return fail(e);
