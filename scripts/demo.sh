@@ -4,7 +4,9 @@
 # working copy C:\HXTEMP\VALENCIA first) and shows what it wrote; then lets the
 # stand-in generator (a demo tool, not the real timetable generator) write a
 # solution C:\HXTEMP\SOLUC.DBF, imports it back into the school's horgrup and
-# horprof, and shows the result and the backup of the old timetable.
+# horprof, and shows the result and the backup of the old timetable. It ends
+# with the timetable report: every group's, teacher's and room's timetable,
+# and what the import changed, in one HTML page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -45,12 +47,19 @@ if [[ -n "$abrev" ]]; then
   echo "== Teacher without DNI in PROFT: $abrev (answered with --dni '$abrev=12345678')"
   dni_answer=(--dni "$abrev=12345678")
 fi
-echo "== Import: C:\\HXTEMP\\SOLUC.DBF -> C:\\MIRSAL\\horgrup.dbf, horprof.dbf"
-"$build/transhorvex" import --school 'C:\MIRSAL' "${dni_answer[@]}" | tee "$build/demo-import.txt"
+echo "== Import: C:\\HXTEMP\\SOLUC.DBF -> C:\\MIRSAL\\horgrup.dbf, horprof.dbf (and the timetable report)"
+"$build/transhorvex" import --school 'C:\MIRSAL' "${dni_answer[@]}" --report 'C:\HXTEMP\horario.html' |
+  tee "$build/demo-import.txt"
 first_rows 'C:\MIRSAL\horgrup.dbf'
 first_rows 'C:\MIRSAL\horprof.dbf'
 backup=$(sed -nE 's/^Copia de seguridad del horario anterior: C:\\(.*)$/\1/p' "$build/demo-import.txt" | tr '\\' /)
 if [[ -n "$backup" ]]; then
   echo "== Backup of the previous timetable: $WINEPREFIX/drive_c/$backup"
   ls -l "$WINEPREFIX/drive_c/$backup"
+fi
+report=$WINEPREFIX/drive_c/HXTEMP/horario.html
+if [[ -s "$report" ]]; then
+  echo "== Timetable report: every group's, teacher's and room's timetable, and what the import changed"
+  echo "   $report"
+  echo "   (open it in a browser; printed, it gives one timetable per A4 landscape page)"
 fi

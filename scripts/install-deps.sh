@@ -9,6 +9,7 @@ packages=(
   locales                    # a Spanish locale, for the decimal comma of the hours rule
   qt6-base-dev               # the windows (Widgets, Test, the offscreen platform)
   fonts-liberation2          # metric-compatible stand-ins for Arial
+  chromium poppler-utils     # the timetable report opened, printed and counted in a real browser
 )
 missing=()
 for p in "${packages[@]}"; do
