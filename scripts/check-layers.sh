@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Includes point down the layers only: cli, app -> export, import, report -> data -> platform.
+# Includes point down the layers only:
+#   cli, app -> export, import, report -> data -> platform
+# and inside platform/:
+#   ui -> table -> index -> files, text (and platform/error.h, the very bottom)
+# ui stands on the table engine only: it reaches the index through it.
+# Qt appears only in app/ and platform/ui/.
+# Usage: check-layers.sh [SOURCE-FOLDER]   (default: the project's src/)
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+cd "${1:-$(dirname "$0")/../src}"
 bad=0
 check() {  # check FOLDER FORBIDDEN-PREFIX...
   local folder=$1; shift
-  [ -d "$folder" ] || return 0
+  [ -e "$folder" ] || return 0
   for layer in "$@"; do
     if grep -rn --include='*.h' --include='*.cpp' "#include \"$layer/" "$folder"; then bad=1; fi
   done
@@ -15,6 +21,18 @@ check data export import report cli app
 check export import report cli app
 check import export report cli app
 check report export import cli app
+check platform/files platform/index platform/table platform/ui
+check platform/text platform/index platform/table platform/ui
+check platform/index platform/table platform/ui
+check platform/table platform/ui
+check platform/ui platform/index
+# platform/error.h and error.cpp sit under everything in platform/.
+for f in platform/*.h platform/*.cpp; do
+  [ -e "$f" ] || continue
+  if grep -n -E '#include "platform/(files|text|index|table|ui)/' "$f" | sed "s|^|$f:|"; then bad=1; fi
+done
+# Includes name files from src/: a "../" could hide a step up.
+if grep -rn --include='*.h' --include='*.cpp' -E '#include "[^"]*\.\./' .; then bad=1; fi
 # Qt only in the windows (app) and their pieces (platform/ui).
 if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import report cli \
      | grep -v '^platform/ui/'; then

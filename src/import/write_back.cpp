@@ -216,7 +216,7 @@ std::string writeBack(FileSystem& fs, const std::string& schoolFolder, const std
     if (!fs.fileExists(file.source)) throw files::FileError(files::kFileNotFound, file.source);
   }
   std::vector<Target> targets = planTargets(fs, schoolFolder, files);
-  const std::string backupFolder = newBackupFolder(fs, stamp);
+  std::string backupFolder = newBackupFolder(fs, stamp);
   makeBackup(fs, backupFolder, targets);
 
   try {

@@ -292,7 +292,7 @@ std::vector<DirEntry> HostFileSystem::list(const std::string& directory) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    if (!statPath(host + "/" + name, st)) continue;
+    if (!statPath(std::string(host).append("/").append(name), st)) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     entries.push_back({text::utf8ToCp1252(name), S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File});
   }
