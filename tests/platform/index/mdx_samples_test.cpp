@@ -9,6 +9,7 @@
 #include "index_fixtures.h"
 #include "platform/index/mdx.h"
 #include "platform/index/numeric_key.h"
+#include "support/shared_folder.h"
 
 namespace th::index {
 namespace {
@@ -42,6 +43,7 @@ const ExpectedTag kDb4Tags[] = {
 class Db4Idx : public ::testing::Test {
  protected:
   void SetUp() override {
+    TH_SKIP_WITHOUT_FOLDER(kSamples);
     mdx = openShared(kSamples + "/DB4IDX.MDX");
     tags = readTagTable(*mdx);
     dbf = readShared(kSamples + "/DB4IDX.DBF");
@@ -131,6 +133,7 @@ TEST_F(Db4Idx, SeeksTheFirstRecordOfEveryKey) {
 }
 
 TEST(MdxSamples, ReadsEmptyTags) {
+  TH_SKIP_WITHOUT_FOLDER(kSamples);
   auto mdx = openShared(kSamples + "/DB4EMPTY.MDX");
   const auto tags = readTagTable(*mdx);
   ASSERT_EQ(tags.size(), 3u);
@@ -146,6 +149,7 @@ TEST(MdxSamples, ReadsEmptyTags) {
 }
 
 TEST(MdxSamples, ReadsAnIndexOfAnotherWriter) {
+  TH_SKIP_WITHOUT_FOLDER(kRealWorld);
   auto mdx = openShared(kRealWorld + "/db3_mdx_two_tags.MDX");
   const auto tags = readTagTable(*mdx);
   ASSERT_EQ(tags.size(), 2u);
@@ -164,6 +168,7 @@ TEST(MdxSamples, ReadsAnIndexOfAnotherWriter) {
 }
 
 TEST(MdxSamples, ReadsAnIndexWithoutTags) {
+  TH_SKIP_WITHOUT_FOLDER(kRealWorld + "/more");
   // 544 bytes: the header alone, as another library leaves it.
   auto mdx = openShared(kRealWorld + "/more/db3_mdx_notags.mdx");
   EXPECT_TRUE(readTagTable(*mdx).empty());

@@ -11,6 +11,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
 #include "platform/table/table.h"
+#include "support/shared_folder.h"
 
 namespace th::table {
 namespace {
@@ -41,6 +42,7 @@ std::string bytesOf(const std::string& path) {
 }
 
 TEST(RealWorldMore, EveryTableOpensOrIsRefusedCleanly) {
+  TH_SKIP_WITHOUT_FOLDER(std::string(TH_REALWORLD_DIR) + "/more");
   const auto entries = manifest();
   ASSERT_GE(entries.size(), 35u);
   files::HostFileSystem fs{files::DriveMap("/nonexistent-wine-prefix")};
@@ -78,6 +80,7 @@ TEST(RealWorldMore, EveryTableOpensOrIsRefusedCleanly) {
 }
 
 TEST(RealWorldMore, KnownCases) {
+  TH_SKIP_WITHOUT_FOLDER(std::string(TH_REALWORLD_DIR) + "/more");
   files::HostFileSystem fs{files::DriveMap("/nonexistent-wine-prefix")};
   auto live = [&](const char* file) {
     Table t(fs);

@@ -11,6 +11,7 @@
 #include "platform/files/host_file_system.h"
 #include "platform/table/table.h"
 #include "support/error_text.h"
+#include "support/shared_folder.h"
 
 namespace th::table {
 namespace {
@@ -25,6 +26,10 @@ std::string readBytes(const std::string& path) {
 
 class SampleTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    TH_SKIP_WITHOUT_FOLDER(TH_SAMPLES_DIR);
+    TH_SKIP_WITHOUT_FOLDER(TH_REALWORLD_DIR);
+  }
   // Opens read-only, as `show` does, and returns the rows as field -> text.
   std::vector<std::map<std::string, std::string>> rows(const std::string& path, const std::string& tag = {}) {
     Table t(fs);
