@@ -24,10 +24,11 @@ echo "== Demo school of 1,000 students in C:\\MIRSAL (drive C: is $WINEPREFIX/dr
 echo "== Export: C:\\MIRSAL -> C:\\HXTEMP"
 "$build/transhorvex" export --school 'C:\MIRSAL'
 
+# The first rows of a table in columns, as a person reads it (wide tables in
+# groups of columns that fit the terminal).
 first_rows() {
-  echo "== $1 ${2:+in the order of its $2 tag }(schema and first rows)"
-  "$build/transhorvex" show "$1" ${2:+--index "$2"} > "$build/demo-show.jsonl"
-  head -n 4 "$build/demo-show.jsonl"
+  echo "== $1 ${2:+in the order of its $2 tag }(first rows)"
+  "$build/transhorvex" show "$1" ${2:+--index "$2"} --format tabla --rows 5
 }
 first_rows 'C:\HXTEMP\ASIGVALT.DBF' CODVALEN
 first_rows 'C:\HXTEMP\PROFT.DBF'
@@ -40,7 +41,7 @@ first_rows 'C:\HXTEMP\SOLUC.DBF'
 
 # The demo school has one teacher without DNI; the import's teacher review
 # would stop on it, so the DNI is given on the command line.
-"$build/transhorvex" show 'C:\HXTEMP\PROFT.DBF' > "$build/demo-show.jsonl"
+"$build/transhorvex" show 'C:\HXTEMP\PROFT.DBF' --format json > "$build/demo-show.jsonl"
 abrev=$(grep -E '"DNI":0[,}]' "$build/demo-show.jsonl" | head -n 1 | sed -E 's/.*"ABREV":"([^"]*)".*/\1/' || true)
 dni_answer=()
 if [[ -n "$abrev" ]]; then

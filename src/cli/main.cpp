@@ -1,5 +1,5 @@
 // transhorvex: the batch command.
-//   transhorvex show FILE [--index TAG]
+//   transhorvex show FILE [--index TAG] [--format tabla|json] [--rows N]
 //   transhorvex stage --school FOLDER
 //   transhorvex export --school FOLDER [--lang TEXT]
 //   transhorvex import --school FOLDER [--centre CODE] [--dni ABREV=NUMBER]...
@@ -105,10 +105,16 @@ int main(int argc, char** argv) {
   CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex"};
   app.require_subcommand(1);
 
-  std::string showFile, showIndex;
-  auto* show = app.add_subcommand("show", "Muestra una tabla dBase como l\u00edneas JSON");
+  std::string showFile, showForm;
+  th::cli::ShowOptions showOptions;
+  auto* show = app.add_subcommand("show", "Muestra una tabla dBase en columnas o como l\u00edneas JSON");
   show->add_option("FILE", showFile, "Tabla (ruta del sistema o ruta DOS)")->required();
-  show->add_option("--index", showIndex, "Recorre la tabla en el orden de esta etiqueta");
+  show->add_option("--index", showOptions.tag, "Recorre la tabla en el orden de esta etiqueta");
+  show->add_option("--format", showForm,
+                   "tabla (columnas, por omisi\u00f3n en un terminal) o json (una l\u00ednea por fila, si no)")
+      ->check(CLI::IsMember({"tabla", "json"}));
+  show->add_option("--rows", showOptions.rows, "Filas que se muestran en columnas (20 por omisi\u00f3n)")
+      ->check(CLI::NonNegativeNumber);
 
   std::string school;
   auto* stage = app.add_subcommand("stage", "Copia las tablas de MIRSAL a la carpeta de trabajo");
@@ -136,7 +142,11 @@ int main(int argc, char** argv) {
   if (*importCommand && !(importOptions = importArgs.options(fs.drives()))) return th::cli::kExitUsage;
   try {
     if (*show) {
-      th::cli::showTable(fs, programPath(showFile), showIndex, std::cout, std::cerr);
+      showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
+                         : showForm == "tabla" ? th::cli::ShowForm::Columns
+                                               : th::cli::ShowForm::Json;
+      showOptions.width = th::cli::terminalWidth();
+      th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
     } else if (*stage || *exportCommand) {
       const std::string& given = *stage ? school : exportSchool;
       const std::optional<std::string> folder = schoolPath(fs.drives(), given);

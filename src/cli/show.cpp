@@ -1,10 +1,15 @@
 #include "cli/show.h"
 
 #include <fmt/format.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <ostream>
+
+#include "cli/show_columns.h"
 
 #include "platform/table/field_codec.h"
 #include "platform/table/table.h"
@@ -39,17 +44,7 @@ Json value(const Field& f) {
   return v;
 }
 
-}  // namespace
-
-void showTable(files::FileSystem& fs, const std::string& path, const std::string& tag, std::ostream& out,
-               std::ostream& err) {
-  table::Table t(fs);
-  t.setTableName(path);
-  t.setReadOnly(true);
-  t.Open();
-  for (const std::string& w : t.warnings()) err << utf8(w) << '\n';
-  if (!tag.empty()) t.setIndexName(tag);
-
+void printJson(table::Table& t, std::ostream& out) {
   const table::TableHeader& h = t.header();
   Json schema;
   schema["table"] = utf8(fileName(t.path()));
@@ -68,7 +63,6 @@ void showTable(files::FileSystem& fs, const std::string& path, const std::string
   schema["indexes"] = indexes;
   out << schema.dump() << '\n';
 
-  std::string line;
   for (t.First(); !t.Eof(); t.Next()) {
     Json row;
     row["_recno"] = t.RecNo();
@@ -78,7 +72,38 @@ void showTable(files::FileSystem& fs, const std::string& path, const std::string
     }
     out << row.dump() << '\n';
   }
+}
+
+}  // namespace
+
+void showTable(files::FileSystem& fs, const std::string& path, const ShowOptions& options, std::ostream& out,
+               std::ostream& err) {
+  table::Table t(fs);
+  t.setTableName(path);
+  t.setReadOnly(true);
+  t.Open();
+  for (const std::string& w : t.warnings()) err << utf8(w) << '\n';
+  if (!options.tag.empty()) t.setIndexName(options.tag);
+  if (options.form == ShowForm::Json) {
+    printJson(t, out);
+  } else {
+    t.First();
+    showColumns(t, {options.rows, options.width}, out);
+  }
   t.Close();
+}
+
+ShowForm defaultShowForm() { return ::isatty(STDOUT_FILENO) ? ShowForm::Columns : ShowForm::Json; }
+
+std::size_t terminalWidth() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS")) {
+    char* end = nullptr;
+    const long n = std::strtol(columns, &end, 10);
+    if (end != columns && *end == '\0' && n > 0) return std::size_t(n);
+  }
+  return 80;
 }
 
 }  // namespace th::cli
