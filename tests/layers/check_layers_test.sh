@@ -37,6 +37,8 @@ data/working_copy.cpp|#include "export/export_run.h"
 export/codes.cpp|#include "import/import_run.h"
 import/write_back.cpp|#include "export/export_run.h"
 import/write_back.cpp|#include "cli/commands.h"
+report/timetables.cpp|#include "import/import_run.h"
+export/codes.cpp|#include "report/timetables.h"
 data/working_copy.cpp|#include <QString>
 platform/table/table.cpp|#include <QtCore>
 CASES
