@@ -82,14 +82,27 @@ void showTable(files::FileSystem& fs, const std::string& path, const ShowOptions
   t.setTableName(path);
   t.setReadOnly(true);
   t.Open();
-  for (const std::string& w : t.warnings()) err << utf8(w) << '\n';
-  if (!options.tag.empty()) t.setIndexName(options.tag);
-  if (options.form == ShowForm::Json) {
-    printJson(t, out);
-  } else {
-    t.First();
-    showColumns(t, {options.rows, options.width}, out);
+  // Warnings grow while rows are read (odd values, odd deletion flags): those
+  // of the walk follow it, or come before its error.
+  std::size_t warned = 0;
+  const auto printWarnings = [&] {
+    for (; warned < t.warnings().size(); ++warned) err << utf8(t.warnings()[warned]) << '\n';
+  };
+  printWarnings();
+  try {
+    if (!options.tag.empty()) t.setIndexName(options.tag);
+    if (options.form == ShowForm::Json) {
+      printJson(t, out);
+    } else {
+      t.First();
+      showColumns(t, {options.rows, options.width}, out);
+    }
+  } catch (...) {
+    out.flush();
+    printWarnings();
+    throw;
   }
+  printWarnings();
   t.Close();
 }
 

@@ -166,6 +166,13 @@ TableHeader parseHeader(const std::uint8_t* b, std::size_t size, const std::stri
   }
   if (offset > h.recordLength)
     damaged(path, fmt::format(fmt::runtime(msg::kFieldsBeyondRecordFmt), offset, h.recordLength));
+  // Without the end mark the header length alone says where the descriptors
+  // end. Trust it only when the fields read fill the record exactly: a length
+  // that points into the descriptors leaves fields out, and every value would
+  // be read shifted.
+  h.terminated = terminated;
+  if (!terminated && (pos != h.headerLength || offset != h.recordLength))
+    damaged(path, fmt::format(fmt::runtime(msg::kHeaderInsideFieldsFmt), h.headerLength));
   if (h.family == Family::VisualFoxPro) assignNullBits(h);
   return h;
 }

@@ -42,6 +42,7 @@ struct TableHeader {
   std::string languageDriver; // level 7: the driver name at offset 32
   std::vector<FieldInfo> fields;
   int nullFlagsField = -1;    // index of _NullFlags, or -1
+  bool terminated = true;     // the descriptors end with 0x0D (some writers leave it out)
 
   bool hasProductionIndex() const { return (family == Family::DBase || family == Family::Level7) && (flags & 0x01); }
   bool hasMemoFields() const;

@@ -44,14 +44,12 @@ bool Field::IsNull() const {
   const std::uint8_t* p = bytes();
   switch (f.type) {
     case 'C': case 'V': return false;  // an empty text is a value, the empty one
-    case 'N': case 'F': { bool bad; return !codec::numericText(codec::trimmedText(p, f.size), &bad) && !bad; }
-    case 'D': return !codec::dateField(p);
+    case 'N': case 'F': { bool bad; return !codec::numericText(text(), &bad) && !bad; }
+    case 'D': case 'T': case '@': return !storedDate();
     case 'L': return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
     case 'I': return !vfp_ && !codec::level7Integer(p);
     case '+': return !codec::level7Integer(p);
     case 'O': return !codec::level7Double(p);
-    case 'T': return !codec::foxDateTime(p);
-    case '@': return !codec::level7Timestamp(p);
     default: return isOpaque();
   }
 }
@@ -63,9 +61,38 @@ std::string_view Field::text() const {
   if (f.type == 'V' && f.varLengthBit >= 0 && table_->nullFlag(f.varLengthBit))
     return {reinterpret_cast<const char*>(p), std::min<std::size_t>(p[f.size - 1], std::size_t(f.size - 1))};
   std::string_view t = codec::trimmedText(p, f.size);
-  if (f.type == 'N' || f.type == 'F')
+  if (f.type == 'N' || f.type == 'F') {
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    // Some writers pad numbers with NULs: read as blanks, but say so.
+    if (p[f.size - 1] == 0)
+      table_->noteOddValue(index_, Table::OddValue::NulInNumber,
+                           std::string_view(reinterpret_cast<const char*>(p), std::size_t(f.size)));
+  }
   return t;
+}
+
+// A D, T or @ field's date-time; nullopt when empty. A stored value that is
+// no date (damaged, or out of the years 1 to 9999) reads as empty too, and
+// the table says so in its warnings.
+std::optional<double> Field::storedDate() const {
+  const FieldInfo& f = info();
+  if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return std::nullopt;
+  const std::uint8_t* p = bytes();
+  bool bad = false;
+  std::optional<double> value;
+  switch (f.type) {
+    case 'D':
+      value = codec::dateField(p);
+      bad = !value && !codec::allBlank(p, 8) && std::memcmp(p, "00000000", 8) != 0;
+      if (bad)
+        table_->noteOddValue(index_, Table::OddValue::Date, std::string_view(reinterpret_cast<const char*>(p), 8));
+      return value;
+    case 'T': value = codec::foxDateTime(p, &bad); break;
+    case '@': value = codec::level7Timestamp(p, &bad); break;
+    default: return std::nullopt;
+  }
+  if (bad) table_->noteOddValue(index_, Table::OddValue::Timestamp, {});
+  return value;
 }
 
 std::string_view Field::AsStringView(std::string& scratch) const {
@@ -84,7 +111,7 @@ std::optional<double> Field::number() const {
     case 'N': case 'F': {
       bool bad;
       auto v = codec::numericText(text(), &bad);
-      if (bad) throw Error(fmt::format(fmt::runtime(msg::kNotAFloat), text()));
+      if (bad) throw Error(fmt::format(fmt::runtime(msg::kNotAFloat), text()), table_->placeOf(name()));
       return v;
     }
     case 'I': {
@@ -101,7 +128,7 @@ std::optional<double> Field::number() const {
 }
 
 [[noreturn]] void Field::cannot(const char* kind) const {
-  throw Error(fmt::format(fmt::runtime(msg::kCannotConvertFmt), name(), kind));
+  throw Error(fmt::format(fmt::runtime(msg::kCannotConvertFmt), name(), kind), table_->placeOf(name()));
 }
 
 std::string Field::AsString() const {
@@ -120,14 +147,13 @@ std::string Field::AsString() const {
       return v ? text::formatFloat(*v) : std::string();
     }
     case 'D': {
-      auto d = codec::dateField(p);
+      auto d = storedDate();
       if (!d) return {};
       int y, m, dd;
       codec::civilFromJulianDay(codec::julianFromDateTime(*d), y, m, dd);
       return fmt::format("{:02}/{:02}/{:04}", dd, m, y);
     }
-    case 'T': { auto v = codec::foxDateTime(p); return v ? codec::isoDateTime(*v) : std::string(); }
-    case '@': { auto v = codec::level7Timestamp(p); return v ? codec::isoDateTime(*v) : std::string(); }
+    case 'T': case '@': { auto v = storedDate(); return v ? codec::isoDateTime(*v) : std::string(); }
     case 'L':
       if (std::strchr("TtYy", p[0]) && p[0]) return "T";
       if (std::strchr("FfNn", p[0]) && p[0]) return "F";
@@ -151,7 +177,7 @@ std::int32_t Field::AsInteger() const {
     if (t.empty()) return 0;
     if (auto whole = text::parseInteger(t)) {
       if (*whole < std::numeric_limits<std::int32_t>::min() || *whole > std::numeric_limits<std::int32_t>::max())
-        throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), t));
+        throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), t), table_->placeOf(name()));
       return std::int32_t(*whole);
     }
   }
@@ -159,7 +185,7 @@ std::int32_t Field::AsInteger() const {
   if (!v) return 0;
   double r = text::roundHalfEven(*v);
   if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
-    throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), AsString()));
+    throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), AsString()), table_->placeOf(name()));
   return std::int32_t(r);
 }
 
@@ -183,11 +209,8 @@ double Field::AsFloat() const {
 double Field::AsDateTime() const {
   const FieldInfo& f = info();
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return 0;
-  const std::uint8_t* p = bytes();
   switch (f.type) {
-    case 'D': return codec::dateField(p).value_or(0.0);
-    case 'T': return codec::foxDateTime(p).value_or(0.0);
-    case '@': return codec::level7Timestamp(p).value_or(0.0);
+    case 'D': case 'T': case '@': return storedDate().value_or(0.0);
     case 'C': case 'V': {
       std::string_view t = text();
       if (t.empty()) return 0;
@@ -198,7 +221,7 @@ double Field::AsDateTime() const {
         auto v = codec::dateField(reinterpret_cast<const std::uint8_t*>(fmt::format("{:04}{:02}{:02}", y, m, d).c_str()));
         if (v) return *v;
       }
-      throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), t));
+      throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), t), table_->placeOf(name()));
     }
     default: break;
   }
@@ -339,7 +362,7 @@ void Field::SetAsFloat(double value) {
 void Field::SetAsDateTime(double value) {
   if (type() != 'D') cannot("fecha");
   std::string stored = codec::dateText(value);
-  if (stored.size() != 8) throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), stored));
+  if (stored.size() != 8) throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), text::formatFloat(value)));
   std::memcpy(writableBytes(), stored.data(), 8);
 }
 

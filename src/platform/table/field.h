@@ -8,7 +8,10 @@
 //   - a numeric field read as an integer is rounded to the nearest integer, a
 //     half to the even neighbour; read as text it gives its digits;
 //   - text that is no number raises "'<text>' no es un valor entero válido" or
-//     "'<text>' no es un valor punto flotante válido".
+//     "'<text>' no es un valor punto flotante válido", with the file, the field
+//     and the record as the error's detail;
+//   - a stored date or date-time that is no date of the years 1 to 9999 reads
+//     as empty, and the table's warnings say so.
 // Date-times count days since 1899-12-30, the time as the fraction of the day.
 #pragma once
 
@@ -66,6 +69,7 @@ class Field {
   const std::uint8_t* bytes() const;
   std::uint8_t* writableBytes();
   std::optional<double> number() const;
+  std::optional<double> storedDate() const;
   void putNumber(double value);
   [[noreturn]] void cannot(const char* kind) const;
 

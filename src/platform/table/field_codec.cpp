@@ -13,6 +13,10 @@ namespace {
 // Julian day number of 1899-12-30, day 0 of the date-time scale.
 constexpr std::int64_t kDateTimeEpochJdn = 2415019;
 constexpr double kMsPerDay = 86400000.0;
+// Julian day numbers of 0001-01-01 and 9999-12-31, the calendar every
+// conversion here handles; values outside it come only from damaged fields.
+constexpr std::int64_t kFirstJdn = 1721426;
+constexpr std::int64_t kLastJdn = 5373484;
 
 std::uint64_t be64(const std::uint8_t* p) {
   std::uint64_t v = 0;
@@ -138,7 +142,12 @@ std::optional<double> dateField(const std::uint8_t* p) {
   return dateTimeFromJulian(jdn, 0);
 }
 
+bool inCalendar(double dateTime) {
+  return dateTime >= double(kFirstJdn - kDateTimeEpochJdn) && dateTime < double(kLastJdn + 1 - kDateTimeEpochJdn);
+}
+
 std::string dateText(double dateTime) {
+  if (!inCalendar(dateTime)) return {};
   int y, m, d;
   civilFromJulianDay(julianFromDateTime(dateTime), y, m, d);
   return fmt::format("{:04}{:02}{:02}", y, m, d);
@@ -180,31 +189,44 @@ double currency(const std::uint8_t* p) {
   return double(std::int64_t(v)) / 10000.0;
 }
 
-std::optional<double> foxDateTime(const std::uint8_t* p) {
-  if (allZero(p, 8)) return std::nullopt;
-  std::int32_t jdn = vfpInteger(p);
-  std::int32_t ms = vfpInteger(p + 4);
+std::optional<double> foxDateTime(const std::uint8_t* p, bool* bad) {
+  if (bad) *bad = false;
+  if (allBlank(p, 8)) return std::nullopt;
+  const std::int64_t jdn = vfpInteger(p);
+  const std::int32_t ms = vfpInteger(p + 4);
+  if (jdn < kFirstJdn || jdn > kLastJdn || ms < 0 || ms > kMsPerDay) {
+    if (bad) *bad = true;
+    return std::nullopt;
+  }
   // Writers store e.g. 08:29:59.999 for 08:30:00: keep whole seconds.
   double seconds = std::round(ms / 1000.0);
   return dateTimeFromJulian(jdn, seconds * 1000.0);
 }
 
-std::optional<double> level7Timestamp(const std::uint8_t* p) {
+std::optional<double> level7Timestamp(const std::uint8_t* p, bool* bad) {
+  if (bad) *bad = false;
   if (allZero(p, 8)) return std::nullopt;
-  double ms = bitsToDouble(be64(p) & ~0x8000000000000000ull);
-  double days = std::floor(ms / kMsPerDay);
-  double msOfDay = ms - days * kMsPerDay;
-  // Day 1 of this scale is 0001-01-01, Julian day 1721426.
-  return dateTimeFromJulian(std::int64_t(days) + 1721425, std::round(msOfDay / 1000.0) * 1000.0);
+  const double ms = bitsToDouble(be64(p) & ~0x8000000000000000ull);
+  // Day 1 of this scale is 0001-01-01, Julian day 1721426. The day is checked
+  // as a double: a damaged value (NaN, 1e300) has no integer to become.
+  const double days = std::floor(ms / kMsPerDay);
+  if (!(days >= 1 && days <= double(kLastJdn - kFirstJdn + 1))) {
+    if (bad) *bad = true;
+    return std::nullopt;
+  }
+  const double msOfDay = ms - days * kMsPerDay;
+  return dateTimeFromJulian(std::int64_t(days) + kFirstJdn - 1, std::round(msOfDay / 1000.0) * 1000.0);
 }
 
 std::string isoDate(double dateTime) {
+  if (!inCalendar(dateTime)) return {};
   int y, m, d;
   civilFromJulianDay(julianFromDateTime(dateTime), y, m, d);
   return fmt::format("{:04}-{:02}-{:02}", y, m, d);
 }
 
 std::string isoDateTime(double dateTime) {
+  if (!inCalendar(dateTime)) return {};
   double day = std::floor(dateTime);
   long long seconds = std::llround((dateTime - day) * 86400.0);
   if (seconds >= 86400) {

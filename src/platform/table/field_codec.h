@@ -28,7 +28,7 @@ double dateTimeFromJulian(std::int64_t jdn, double msOfDay);
 std::int64_t julianFromDateTime(double dateTime);
 // "YYYYMMDD" (D fields) -> date-time; nullopt when blank, zeros or invalid.
 std::optional<double> dateField(const std::uint8_t* p);
-// date-time -> "YYYYMMDD"
+// date-time -> "YYYYMMDD"; empty when the value is outside the years 1 to 9999.
 std::string dateText(double dateTime);
 
 // Binary kinds.
@@ -37,11 +37,17 @@ std::optional<std::int32_t> level7Integer(const std::uint8_t* p);  // I, + (leve
 double vfpDouble(const std::uint8_t* p);              // B (Visual FoxPro): IEEE LE
 std::optional<double> level7Double(const std::uint8_t* p);  // O: BE, made sortable
 double currency(const std::uint8_t* p);               // Y: int64 LE / 10000
-// T (FoxPro): Julian day + ms; @ (level 7): ms since 0001-01-01. Nullopt when empty.
-std::optional<double> foxDateTime(const std::uint8_t* p);
-std::optional<double> level7Timestamp(const std::uint8_t* p);
+// T (FoxPro): Julian day + ms; @ (level 7): ms since 0001-01-01. Nullopt when
+// empty (zeros or blanks) and when the stored value is no date-time of the
+// years 1 to 9999; *bad, when given, tells the second case.
+std::optional<double> foxDateTime(const std::uint8_t* p, bool* bad = nullptr);
+std::optional<double> level7Timestamp(const std::uint8_t* p, bool* bad = nullptr);
+// True for a date-time of the years 1 to 9999, the range every conversion
+// here handles.
+bool inCalendar(double dateTime);
 
-// "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" for a date-time.
+// "YYYY-MM-DD" and "YYYY-MM-DDTHH:MM:SS" for a date-time; empty outside the
+// years 1 to 9999.
 std::string isoDate(double dateTime);
 std::string isoDateTime(double dateTime);
 

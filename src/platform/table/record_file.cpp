@@ -62,8 +62,22 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
     warnings.push_back(fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount,
                                    count_, count_));
   }
+  if (!header_.terminated)
+    warnings.push_back(fmt::format(fmt::runtime(msg::kWarnNoTerminatorFmt), baseName(path)));
+  if (room > count_) noteExtraRecords(room, warnings);
   onDisk_ = count_;
   window_.resize(std::max<std::size_t>(kWindowBytes / header_.recordLength, 1) * header_.recordLength);
+}
+
+// Room for more records than the header counts is normal after the end mark
+// (writers leave old bytes there); without it, the count may be a lie. The
+// rows the header counts are read, as other dBase engines do, and that is said.
+void RecordFile::noteExtraRecords(std::uint64_t room, std::vector<std::string>& warnings) {
+  std::uint8_t next = 0;
+  file_->readAt(header_.recordOffset(count_ + 1), &next, 1);
+  if (next == kEofMark) return;
+  warnings.push_back(fmt::format(fmt::runtime(msg::kWarnCountShortFmt), baseName(path_), header_.recordCount,
+                                 room, count_));
 }
 
 RecordFile::~RecordFile() {

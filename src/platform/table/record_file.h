@@ -61,6 +61,7 @@ class RecordFile {
  private:
   static constexpr std::uint8_t kEndOfFileMark = 0x1A;
   const std::uint8_t* readSlow(std::uint32_t recno);
+  void noteExtraRecords(std::uint64_t room, std::vector<std::string>& warnings);
   void flushAppends();
   void fillWindow(std::uint32_t recno, bool sequential);
 

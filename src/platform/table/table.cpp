@@ -152,45 +152,66 @@ std::vector<TagInfo> Table::tags() const { return index_ ? index_->tags : std::v
 void Table::Open() {
   if (file_) return;
   warnings_.clear();
+  oddFlagSaid_ = false;
   const files::Share share = exclusive_ ? files::Share::Exclusive : files::Share::Shared;
   file_ = std::make_unique<RecordFile>(fs_, path(), share, readOnly_, warnings_);
-  const TableHeader& h = file_->header();
-  fields_.clear();
-  for (std::size_t i = 0; i < h.fields.size(); ++i)
-    fields_.emplace_back(*this, int(i), h.fields[i], h.family == Family::VisualFoxPro);
-  row_.assign(h.recordLength, ' ');
+  // A table that fails to open stays closed, its files as they were: a later
+  // Close must not rebuild an index this open could not read.
+  try {
+    const TableHeader& h = file_->header();
+    fields_.clear();
+    for (std::size_t i = 0; i < h.fields.size(); ++i)
+      fields_.emplace_back(*this, int(i), h.fields[i], h.family == Family::VisualFoxPro);
+    oddValuesSaid_.assign(fields_.size(), 0);
+    row_.assign(h.recordLength, ' ');
+    openCompanions(h);
+    state_ = State::Browse;
+    if (!indexName_.empty()) setIndexName(indexName_);
+    if (filtered_) prepareFilter();
+    First();
+  } catch (...) {
+    discardOpen();
+    throw;
+  }
+}
 
+void Table::openCompanions(const TableHeader& h) {
   if (h.hasMemoFields()) {
     const char* ext = (h.family == Family::FoxPro || h.family == Family::VisualFoxPro) ? "FPT" : "DBT";
     if (!fs_.fileExists(companionPath(ext)))
       warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), fileNameOf(path()),
                                       fileNameOf(companionPath(ext))));
   }
-  if (h.hasProductionIndex()) {
-    const std::string mdx = companionPath("MDX");
-    if (!fs_.fileExists(mdx)) {
-      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), fileNameOf(path()),
-                                      fileNameOf(mdx)));
-    } else {
-      index_ = std::make_unique<IndexState>();
-      index_->present = true;
-      index_->tags = detail::readIndexTags(fs_, mdx);
-      for (const TagInfo& tag : index_->tags) {
-        Field* f = FindField(tag.expression);
-        index_->tagFields.push_back(f ? int(f - fields_.data()) : -1);
-        if (!f) index_->maintainable = false;
-      }
-    }
+  if (!h.hasProductionIndex()) return;
+  const std::string mdx = companionPath("MDX");
+  if (!fs_.fileExists(mdx)) {
+    warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), fileNameOf(path()),
+                                    fileNameOf(mdx)));
+    return;
   }
-  state_ = State::Browse;
-  try {
-    if (!indexName_.empty()) setIndexName(indexName_);
-    if (filtered_) prepareFilter();
-    First();
-  } catch (...) {
-    Close();
-    throw;
+  auto index = std::make_unique<IndexState>();
+  index->present = true;
+  index->tags = detail::readIndexTags(fs_, mdx);
+  for (const TagInfo& tag : index->tags) {
+    Field* f = FindField(tag.expression);
+    index->tagFields.push_back(f ? int(f - fields_.data()) : -1);
+    if (!f) index->maintainable = false;
   }
+  index_ = std::move(index);
+}
+
+// Drops a half-opened table without writing anything.
+void Table::discardOpen() {
+  state_ = State::Closed;
+  current_ = nullptr;
+  rowsStale_ = true;
+  eof_ = true;
+  recno_ = 0;
+  peekRecno_ = 0;
+  filter_.reset();
+  index_.reset();
+  fields_.clear();
+  file_.reset();  // nothing was changed, so nothing is flushed
 }
 
 void Table::Close() {
@@ -203,6 +224,7 @@ void Table::Close() {
   filter_.reset();
   eof_ = true;
   recno_ = 0;
+  peekRecno_ = 0;
   if (file->modified() && index && index->present && index->maintainable) {
     file->flush();
     detail::writeIndex(fs_, companionPath("MDX"), baseNameOf(path()), index->tags, index->tagFields, *file);
@@ -314,6 +336,7 @@ void Table::prepareFilter() {
 const std::uint8_t* Table::liveRecord(std::uint32_t recno) {
   const std::uint8_t* record = file_->read(recno);
   if (!record || record[0] == kDeleted) return nullptr;
+  if (record[0] != kLive) noteOddFlag(recno, record[0]);
   if (filter_ && !filter_->matches(RecordRow(file_->header(), record))) return nullptr;
   return record;
 }
@@ -435,10 +458,12 @@ Table::RowPeek Table::PeekRow(std::size_t row) {
     if (!record) return RowPeek(*this, saved, false);
     current_ = record;
   }
+  peekRecno_ = recno;
   return RowPeek(*this, saved, true);
 }
 
 void Table::endPeek(const std::uint8_t* saved) {
+  peekRecno_ = 0;
   if (!file_) return;
   current_ = saved;
   refreshCurrent();
@@ -532,6 +557,40 @@ bool Table::nullFlag(int bit) const {
   const FieldInfo& f = h.fields[std::size_t(h.nullFlagsField)];
   if (bit / 8 >= f.size) return false;
   return (current_[std::size_t(f.offset + bit / 8)] >> (bit % 8)) & 1;
+}
+
+std::uint32_t Table::rowRecNo() const {
+  if (peekRecno_) return peekRecno_;
+  if (state_ == State::Insert || current_ == nullptr) return 0;
+  return recno_;  // 0 on the blank row
+}
+
+std::string Table::placeOf(std::string_view field) const {
+  const std::uint32_t recno = rowRecNo();
+  if (recno == 0) return fmt::format(fmt::runtime(msg::kFieldPlaceFmt), path(), field);
+  return fmt::format(fmt::runtime(msg::kFieldRecordPlaceFmt), path(), field, recno);
+}
+
+void Table::noteOddValue(int field, OddValue kind, std::string_view stored) {
+  const std::uint32_t recno = rowRecNo();
+  auto& said = oddValuesSaid_.at(std::size_t(field));
+  if (recno == 0 || (said & std::uint8_t(kind))) return;
+  said |= std::uint8_t(kind);
+  const std::string& name = fields_[std::size_t(field)].name();
+  const char* format = kind == OddValue::Date        ? msg::kWarnBadDateFmt
+                       : kind == OddValue::Timestamp ? msg::kWarnBadTimestampFmt
+                                                     : msg::kWarnNulInNumberFmt;
+  std::string shown;
+  for (char c : stored) shown += std::uint8_t(c) < 0x20 ? '?' : c;
+  warnings_.push_back(fmt::format(fmt::runtime(format), fileNameOf(path()), name, recno, shown));
+}
+
+// Writers mark a live record with a blank; some leave a NUL or another byte.
+// Such records are read as live, as other dBase engines do, and said once.
+void Table::noteOddFlag(std::uint32_t recno, std::uint8_t flag) {
+  if (oddFlagSaid_) return;
+  oddFlagSaid_ = true;
+  warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnBadDeletionFlagFmt), fileNameOf(path()), recno, flag));
 }
 
 void Table::postPending() {

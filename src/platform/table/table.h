@@ -148,8 +148,11 @@ class Table {
   Field* FindField(std::string_view name);
   std::vector<Field>& Fields() { return fields_; }
 
-  // What the engine could not read when it opened the table (records beyond a
-  // short file, a missing memo or index file). Empty for a sound table.
+  // What the engine could not read or found odd (records beyond a short file,
+  // a missing memo or index file, a missing header end mark, a record count
+  // the file's size contradicts; while rows are read: unreadable dates, NULs
+  // in numbers, deletion flags that are neither blank nor '*'). Empty for a
+  // sound table; grows while rows are read.
   const std::vector<std::string>& warnings() const { return warnings_; }
   const TableHeader& header() const;
   std::vector<TagInfo> tags() const;
@@ -161,6 +164,16 @@ class Table {
   const std::uint8_t* rowBytes() const { return current_; }
   std::uint8_t* editableRow();
   bool nullFlag(int bit) const;
+  // The record number of the row that field reads see (a peeked row's while a
+  // RowPeek lives); 0 for a row being added or the blank row.
+  std::uint32_t rowRecNo() const;
+  // Where a field read failed, for th::Error's detail: the file, the field
+  // and the record.
+  std::string placeOf(std::string_view field) const;
+  // A stored value that reads as empty because it cannot be read (a damaged
+  // date, NULs padding a number): said in warnings(), once per field and kind.
+  enum class OddValue : std::uint8_t { Date = 1, Timestamp = 2, NulInNumber = 4 };
+  void noteOddValue(int field, OddValue kind, std::string_view stored);
 
  private:
   enum class State { Closed, Browse, Edit, Insert };
@@ -170,6 +183,9 @@ class Table {
   const std::uint8_t* liveRecord(std::uint32_t recno);
   const std::vector<std::size_t>& visibleRows();
   void endPeek(const std::uint8_t* saved);
+  void noteOddFlag(std::uint32_t recno, std::uint8_t flag);
+  void openCompanions(const TableHeader& h);
+  void discardOpen();
   void blankRow();
   void refreshCurrent();
   bool seekPosition(std::size_t from);
@@ -189,6 +205,9 @@ class Table {
   std::unique_ptr<RecordFile> file_;
   std::vector<Field> fields_;
   std::vector<std::string> warnings_;
+  std::vector<std::uint8_t> oddValuesSaid_;  // OddValue bits per field
+  bool oddFlagSaid_ = false;
+  std::uint32_t peekRecno_ = 0;
   // The current row: a record in the file's window while browsing, the row
   // buffer while a row is being edited or added (or for the blank row).
   const std::uint8_t* current_ = nullptr;

@@ -17,14 +17,32 @@ inline constexpr const char* kTypeNotInVersionFmt = "una tabla de versi\xF3n 0x{
 inline constexpr const char* kNoRoomForBacklinkFmt =
     "la cabecera ({} bytes) no deja sitio al enlace de Visual FoxPro tras los campos";
 inline constexpr const char* kNoFields = "la tabla no tiene campos";
+inline constexpr const char* kHeaderInsideFieldsFmt =
+    "la longitud de la cabecera ({}) cae dentro de los descriptores de campo";
 
 // Warnings: the table is read up to the damage or without a companion file.
 inline constexpr const char* kWarnShortFileFmt =
     "{}: la cabecera dice {} registros, pero el archivo s\xF3lo contiene {}; se leen {}";
+inline constexpr const char* kWarnCountShortFmt =
+    "{}: la cabecera dice {} registros, pero el archivo tiene sitio para {}; se leen {}";
+inline constexpr const char* kWarnNoTerminatorFmt =
+    "{}: falta la marca de fin de la cabecera (0x0D); los campos se leen hasta la longitud de la cabecera";
+inline constexpr const char* kWarnBadDateFmt =
+    "{}: el campo {} del registro {} no es una fecha v\xE1lida ('{}'); se lee vac\xEDo";
+inline constexpr const char* kWarnBadTimestampFmt =
+    "{}: el campo {} del registro {} tiene una fecha y hora fuera de rango{}; se lee vac\xEDo";
+inline constexpr const char* kWarnNulInNumberFmt =
+    "{}: el campo num\xE9rico {} del registro {} contiene bytes NUL ('{}'); se leen como espacios";
+inline constexpr const char* kWarnBadDeletionFlagFmt =
+    "{}: el registro {} tiene una marca de borrado no v\xE1lida (0x{:02X}); se lee como vigente";
 inline constexpr const char* kWarnEofMarkFmt = "{}: fin de archivo en el registro {}; no se leen m\xE1s";
 inline constexpr const char* kWarnMissingMemoFmt = "{}: falta el archivo de memos {}; los campos memo no se leen";
 inline constexpr const char* kWarnMissingIndexFmt =
     "{}: falta el \xEDndice de producci\xF3n {}; la tabla se lee en el orden de grabaci\xF3n";
+
+// Where a field read failed (th::Error's detail).
+inline constexpr const char* kFieldRecordPlaceFmt = "{}, campo {}, registro {}";
+inline constexpr const char* kFieldPlaceFmt = "{}, campo {}";
 
 // Opening and using tables.
 inline constexpr const char* kTableNotOpen = "La tabla no est\xE1 abierta";

@@ -115,7 +115,14 @@ TEST_F(FamiliesTest, EveryFamilyAndType) {
     ASSERT_EQ(r.size(), c.rows);
     ASSERT_TRUE(r[std::size_t(c.row)].count(c.field));
     EXPECT_EQ(r[std::size_t(c.row)][c.field], c.value);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    // The sample's 31 February is the one stored value of these tables that is
+    // no date: it reads as empty, and the table says so.
+    const std::vector<std::string> said =
+        std::string(c.file) == "DB3.DBF"
+            ? std::vector<std::string>{"DB3.DBF: el campo BORN del registro 4 no es una fecha v\xE1lida "
+                                       "('20230231'); se lee vac\xEDo"}
+            : std::vector<std::string>{};
+    EXPECT_EQ(warnings, said);
   }
 }
 
