@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev               # the windows (Widgets, Test, the offscreen platform)
   fonts-liberation2          # metric-compatible stand-ins for Arial
   chromium poppler-utils     # the timetable report opened, printed and counted in a real browser
+  clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# warnings as errors (the `ci` preset), runs every test, then clang-tidy over src/.
+# warnings as errors (the `ci` preset), runs every test, then clang-tidy over src/,
+# then each fuzz target for a minute from its seeds (FUZZ_SECONDS=0 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,3 +14,6 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+if [[ ${FUZZ_SECONDS:-60} -gt 0 ]]; then
+  bash scripts/fuzz.sh --fresh "${FUZZ_SECONDS:-60}"
+fi

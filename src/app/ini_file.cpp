@@ -32,7 +32,9 @@ std::vector<Line> splitLines(const std::string& text) {
   while (begin < text.size()) {
     const std::size_t lf = text.find('\n', begin);
     if (lf == std::string::npos) {
-      lines.push_back({begin, text.size(), text.size()});
+      // A last line cut after the CR of its CR LF ends there too.
+      const std::size_t contentEnd = text.back() == '\r' ? text.size() - 1 : text.size();
+      lines.push_back({begin, contentEnd, text.size()});
       break;
     }
     const std::size_t contentEnd = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
@@ -84,12 +86,14 @@ std::string setProfileValue(const std::string& contents, const std::string& sect
     }
     return text;
   }
-  const bool unterminated = [&](std::size_t at) { return at > 0 && text[at - 1] != '\n'; }(
-      sectionFound ? insertAt : text.size());
+  // An unterminated last line gets its end before a line is added after it: a
+  // lone CR its LF, anything else the file's line end.
+  const std::size_t at = sectionFound ? insertAt : text.size();
+  const std::string lineEnd = at == 0 || text[at - 1] == '\n' ? "" : text[at - 1] == '\r' ? "\n" : eol;
   if (sectionFound) {
-    text.insert(insertAt, (unterminated ? eol : "") + key + "=" + value + eol);
+    text.insert(insertAt, lineEnd + key + "=" + value + eol);
   } else {
-    text += (unterminated ? eol : "") + "[" + section + "]" + eol + key + "=" + value + eol;
+    text += lineEnd + "[" + section + "]" + eol + key + "=" + value + eol;
   }
   return text;
 }

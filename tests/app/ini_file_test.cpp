@@ -22,6 +22,8 @@ class IniEditTest : public ::testing::TestWithParam<IniCase> {};
 TEST_P(IniEditTest, SetsTheValueAndKeepsEveryOtherByte) {
   const IniCase& c = GetParam();
   EXPECT_EQ(setProfileValue(c.before, c.section, c.key, c.value), c.after);
+  // Setting the same value again changes nothing.
+  EXPECT_EQ(setProfileValue(c.after, c.section, c.key, c.value), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Transformadores]\r\nOtra=5\r\nTransformado=1\r\n"},
         IniCase{"KeyWithoutEquals", "[Transformadores]\r\nTransformado\r\n", "Transformadores", "Transformado", "0",
                 "[Transformadores]\r\nTransformado=0\r\n"},
+        // A file cut after the CR of its last CR LF: the CR stays a line end.
+        IniCase{"LastKeyLineEndsInCr", "[Transformadores]\r\nTransformado=0\r", "Transformadores", "Transformado",
+                "1", "[Transformadores]\r\nTransformado=1\r"},
+        IniCase{"LastSectionLineEndsInCr", "[TRANSFORMADORES\r", "Transformadores", "Transformado", "1",
+                "[TRANSFORMADORES\r\nTransformado=1\r\n"},
+        IniCase{"NewSectionAfterLastLineEndingInCr", "[Otra]\nx=1\r", "Transformadores", "Transformado", "1",
+                "[Otra]\nx=1\r\n[Transformadores]\nTransformado=1\n"},
         IniCase{"SameKeyInAnotherSectionUntouched", "[Otra]\r\nTransformado=7\r\n", "Transformadores",
                 "Transformado", "1", "[Otra]\r\nTransformado=7\r\n[Transformadores]\r\nTransformado=1\r\n"}),
     [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
