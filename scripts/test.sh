@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# warnings as errors (the `ci` preset), runs every test, then clang-tidy over src/,
-# then each fuzz target for a minute from its seeds (FUZZ_SECONDS=0 leaves them out).
+# warnings as errors (the `ci` preset), runs every test, then each fuzz target
+# for a minute from its seeds (FUZZ_SECONDS=0 leaves them out), then clang-tidy
+# on the sources changed since main (TIDY_ALL=1: over all of src/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,3 +18,5 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 if [[ ${FUZZ_SECONDS:-60} -gt 0 ]]; then
   bash scripts/fuzz.sh --fresh "${FUZZ_SECONDS:-60}"
 fi
+# clang-tidy on the sources this branch changed (TIDY_ALL=1: all of src/).
+bash scripts/tidy.sh "$build" ${TIDY_ALL:+--all}

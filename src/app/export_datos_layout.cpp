@@ -46,7 +46,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-QLabel* label(QWidget* parent, const char* text, QRect geometry, QFont font, const QColor& colour, bool wrap) {
+QLabel* label(QWidget* parent, const char* text, QRect geometry, const QFont& font, const QColor& colour, bool wrap) {
   auto* l = new QLabel(ui::fromCp1252(text), parent);
   l->setGeometry(geometry);
   l->setFont(font);

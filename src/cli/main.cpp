@@ -14,6 +14,7 @@
 
 #include <clocale>
 #include <optional>
+#include <exception>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -99,7 +100,7 @@ int fail(const th::Error& e) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runCommand(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "");
 
   CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex"};
@@ -168,4 +169,17 @@ int main(int argc, char** argv) {
     return fail(e);
   }
   return 0;
+}
+
+// Anything else that fails (memory, the standard library) ends the command
+// with its text and status 1 rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return runCommand(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "transhorvex: " << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "transhorvex: error inesperado" << std::endl;
+  }
+  return 1;
 }

@@ -114,6 +114,7 @@ void printGroup(const Grid& g, const std::vector<std::size_t>& group, std::ostre
   printLine(rule, out);
   for (const auto& row : g.cells) {
     std::vector<std::string> parts;
+    parts.reserve(group.size());
     for (std::size_t c : group) parts.push_back(fitted(row[c], g.columns[c]));
     printLine(parts, out);
   }
