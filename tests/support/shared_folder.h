@@ -16,6 +16,5 @@
   do {                                                                                          \
     const std::string thFolder_ = (folder);                                                     \
     if (!std::filesystem::is_directory(thFolder_))                                              \
-      GTEST_SKIP() << "needs the folder " << thFolder_ << " (tables written by other software), " \
-                   << "which is not there";                                                     \
+      GTEST_SKIP() << "needs the folder " << thFolder_ << ", which is not there";               \
   } while (false)

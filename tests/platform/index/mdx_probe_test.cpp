@@ -16,6 +16,7 @@
 #include "platform/index/mdx.h"
 #include "platform/text/cp1252.h"
 #include "support/probe.h"
+#include "support/shared_folder.h"
 
 namespace th::index {
 namespace {
@@ -92,6 +93,7 @@ void writeHostFile(const std::filesystem::path& path, const std::string& bytes) 
 }
 
 TEST(MdxProbe, AnotherEngineWalksAndSeeksOurIndex) {
+  TH_SKIP_WITHOUT_FOLDER(TH_PROBE_DIR);
   if (!th::test::probeProgram()) GTEST_SKIP() << "dbfprobe cannot be built here (no Free Pascal compiler)";
   const auto rows = makeRows();
   std::vector<TagDefinition> tags;

@@ -13,6 +13,7 @@
 #include "platform/table/table.h"
 #include "platform/text/cp1252.h"
 #include "support/probe.h"
+#include "support/shared_folder.h"
 
 namespace th::table {
 namespace {
@@ -22,6 +23,7 @@ using nlohmann::json;
 class ProbeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    TH_SKIP_WITHOUT_FOLDER(TH_PROBE_DIR);
     if (!test::probeProgram()) GTEST_SKIP() << "dbfprobe cannot be built here (no Free Pascal compiler)";
     dir = std::filesystem::temp_directory_path() / fmt::format("th-table-probe-{}", ::getpid());
     std::filesystem::create_directories(dir);
