@@ -43,5 +43,7 @@ inline constexpr const char* kCastilian = "CASTELLANO";
 inline constexpr const char* kAcceptCaption = "Aceptar";
 inline constexpr const char* kCloseButton = "&Salir";
 inline constexpr const char* kHelpButton = "F1 AYUDA";
+// Before the step a run is at.
+inline constexpr const char* kProgressPrefix = "Procesando: ";
 
 }  // namespace th::app

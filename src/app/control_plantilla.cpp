@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "import/hour_text.h"
 #include "platform/ui/look.h"
 
 namespace th::app {
@@ -29,7 +30,11 @@ ui::ReviewLook look() {
   l.labels = {ui::LabelLook{{9, 12, 151, 64}, kTitle, 10, false, true, false, ui::kHotLightColour, {}},
               ui::LabelLook{{504, 91, 209, 130}, kExplanation, 8, false, true, false, ui::kNavy, {}},
               ui::LabelLook{{505, 57, 210, 13}, kHeading, 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
-  l.columns = {{"HORA", 7, "HORA", true}, {"HORAINI", 20, "HORA INICIO CLASE"}, {"HORAFIN", 19, "HORA FINAL CLASE"}};
+  // A time is refused where it is typed unless it is empty or HH:MM.
+  const auto time = [](const std::string& text) { return importing::hourTextProblem(text); };
+  l.columns = {{"HORA", 7, "HORA", true},
+               {"HORAINI", 20, "HORA INICIO CLASE", false, time},
+               {"HORAFIN", 19, "HORA FINAL CLASE", false, time}};
   return l;
 }
 
@@ -53,8 +58,9 @@ void TControlPlantilla::PlantiHorDBGridExit() { wwDataSource1->post(); }
 
 // The row being edited is stored as the grid loses the focus to the button;
 // a click that did not move the focus (a shortcut) is treated the same way.
+// A time the row refused keeps the dialog open.
 void TControlPlantilla::BitBtn1Click() {
-  PlantiHorDBGrid->finishEditing();
+  if (!PlantiHorDBGrid->finishEditing()) return;
   PlantiHorDBGridExit();
   accept();
 }

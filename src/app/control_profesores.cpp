@@ -61,7 +61,8 @@ void TControlProfesores::ProftDBGridExit() { wwDataSource1->post(); }
 // which closes it as soon as the dialog is gone.
 void TControlProfesores::BitBtn1Click() {
   try {
-    ProftDBGrid->finishEditing();
+    // A DNI the row refused keeps the dialog open.
+    if (!ProftDBGrid->finishEditing()) return;
     ProftDBGridExit();
     TodosConDNI = importing::TodosConDNI(wwTableProft);
   } catch (const Error& e) {

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -61,8 +62,8 @@ TExportarDatos::TExportarDatos(files::FileSystem& fs, files::DriveMap drives, Ma
     guarded([&] { setDirectory(path); });
   });
   connect(ListaUnidades, &QComboBox::activated, this, [this](int index) { chooseDrive(index); });
-  connect(BExportar, &QPushButton::clicked, this, [this] { guarded([this] { BExportarClick(); }); });
-  connect(BImportar, &QPushButton::clicked, this, [this] { guarded([this] { BImportarClick(); }); });
+  connect(BExportar, &QPushButton::clicked, this, [this] { runPanel([this] { BExportarClick(); }); });
+  connect(BImportar, &QPushButton::clicked, this, [this] { runPanel([this] { BImportarClick(); }); });
   connect(BClose, &QPushButton::clicked, this, [this] { guarded([this] { BCloseClick(); }); });
   connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 
@@ -88,8 +89,7 @@ void TExportarDatos::FormCreate() {
     prepareWorkingCopy();
     setDirectory(kDefaultSchoolFolder);
     EdNuevoDir->setText(ui::fromCp1252(directory_));
-    for (const std::string& code : data::centreCodes(tables_)) CBCentro->addItem(ui::fromCp1252(code));
-    CBCentro->setCurrentIndex(CBCentro->count() > 0 ? 0 : -1);
+    fillCentres();
   });
 }
 
@@ -127,6 +127,12 @@ void TExportarDatos::embedInto(std::uint32_t parentWindow) {
 }
 
 void TExportarDatos::closeEvent(QCloseEvent* event) {
+  // The title bar's close and Alt+F4 wait for the run's end; the run itself
+  // may close the window.
+  if (running_ && !runCloses_) {
+    event->ignore();
+    return;
+  }
   bool failed = false;
   guarded([&] {
     try {
@@ -200,7 +206,32 @@ void TExportarDatos::chooseDrive(int index) {
 
 void TExportarDatos::ListaDirectoriosChange() {
   EdNuevoDir->setText(ui::fromCp1252(directory_));
-  prepareWorkingCopy();
+  // The centre list follows the working copy of centro, also when the copy
+  // failed half way: an import must never name another school's centre.
+  // A folder without centro (one passed on the way down) empties the list
+  // without a word, as the copy passes over the tables a folder lacks.
+  try {
+    prepareWorkingCopy();
+  } catch (const Error&) {
+    try {
+      fillCentres(true);
+    } catch (const Error&) {
+      // The copy's error is the one to show; the list stays empty.
+    }
+    throw;
+  }
+  fillCentres(true);
+}
+
+void TExportarDatos::fillCentres(bool missingIsEmpty) {
+  // The choice outlives a folder without centres passed on the way.
+  if (!CBCentro->currentText().isEmpty()) centreChosen_ = CBCentro->currentText();
+  CBCentro->clear();
+  if (missingIsEmpty && !fs_.fileExists(std::string(data::kWorkingFolder) + "\\centro.dbf")) return;
+  for (const std::string& code : data::centreCodes(tables_)) CBCentro->addItem(ui::fromCp1252(code));
+  const int kept =
+      centreChosen_.isEmpty() ? -1 : CBCentro->findText(centreChosen_, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  CBCentro->setCurrentIndex(kept >= 0 ? kept : (CBCentro->count() > 0 ? 0 : -1));
 }
 
 void TExportarDatos::prepareWorkingCopy() {
@@ -260,8 +291,18 @@ void TExportarDatos::keyPressEvent(QKeyEvent* event) {
     return;
   }
   // Enter presses the focused button, else the visible OK button (the
-  // export's while both panels show), as a dialog's default button.
+  // export's while both panels show), as a dialog's default button. In the
+  // folder list and the drive list Enter opens the folder, and only that.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && (focus == ListaDirectorios || ListaDirectorios->isAncestorOf(focus))) {
+      // The list has opened the folder already (its item activation).
+      return;
+    }
+    if (focus == ListaUnidades) {
+      chooseDrive(ListaUnidades->currentIndex());
+      return;
+    }
     if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
       focused->click();
     } else if (BExportar->isVisibleTo(this)) {
@@ -300,7 +341,63 @@ void TExportarDatos::reviewHours(table::Table& plantilla) {
   modal([&] { TControlPlantilla::review(plantilla, this); });
 }
 
-void TExportarDatos::closeMainWindow() { close(); }
+void TExportarDatos::progress(const std::string& step) {
+  LabelProgreso->setText(ui::fromCp1252(kProgressPrefix + step));
+  LabelProgreso->show();
+  // Paint now: the run does not return to the event loop until it ends.
+  // Input that arrives meanwhile is dropped by the event filter.
+  LabelProgreso->repaint();
+  if (running_) QCoreApplication::processEvents();
+}
+
+void TExportarDatos::closeMainWindow() {
+  runCloses_ = true;
+  close();
+  runCloses_ = false;
+}
+
+void TExportarDatos::runPanel(const std::function<void()>& run) {
+  if (running_) return;
+  running_ = true;
+  qApp->installEventFilter(this);
+  struct Done {
+    TExportarDatos& w;
+    ~Done() {
+      qApp->removeEventFilter(&w);
+      w.running_ = false;
+      w.LabelProgreso->hide();
+      w.LabelProgreso->clear();
+      w.busy(false);
+    }
+  } done{*this};
+  guarded(run);
+}
+
+bool TExportarDatos::eventFilter(QObject* watched, QEvent* event) {
+  if (running_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress: {
+        // Only this window's: the run's boxes and dialogs take input.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void TExportarDatos::guarded(const std::function<void()>& handler) {
   try {
@@ -319,6 +416,9 @@ void TExportarDatos::modal(const std::function<void()>& show) {
   if (wasBusy) QApplication::restoreOverrideCursor();
   show();
   if (wasBusy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The box is gone: the window is painted again where it was before the
+  // run goes on.
+  if (running_) QCoreApplication::processEvents();
 }
 
 }  // namespace th::app

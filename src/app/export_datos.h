@@ -7,6 +7,7 @@
 // error box and the window keeps running.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,8 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   // data::UserInterface
   void notice(const std::string& text) override;
   void busy(bool on) override;
+  // Shows the step in the window and lets it paint; input stays closed.
+  void progress(const std::string& step) override;
   bool reviewTeachers(table::Table& proft) override;
   void reviewHours(table::Table& plantilla) override;
   void closeMainWindow() override;
@@ -74,6 +77,8 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   // The controls, named as the runs and the users' documentation name them.
   ui::GradientPanel *Draw3D1, *Draw3D2, *Draw3D3;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label8, *Label9;
+  // The step of the run at work; hidden while no run works.
+  QLabel* LabelProgreso;
   QLineEdit* EdNuevoDir;
   QTreeWidget* ListaDirectorios;
   QComboBox *ListaUnidades, *CBCentro, *ComboBoxValCast;
@@ -88,6 +93,9 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   void keyPressEvent(QKeyEvent* event) override;
   // A review dialog's F1 (help is the main window's).
   bool event(QEvent* event) override;
+  // While a run works: the window's input (mouse, keys, shortcuts) is
+  // dropped, so nothing typed or clicked meanwhile acts after the run.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -107,6 +115,13 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   void showFolderList(const std::vector<FolderListEntry>& entries);
   void chooseDrive(int index);
   void prepareWorkingCopy();
+  // The centre list from the working copy of centro, keeping the chosen code
+  // when the new list has it (else the first, or none for an empty list).
+  // Without that file the list is emptied, or the engine's error thrown.
+  void fillCentres(bool missingIsEmpty = false);
+  // A run of one of the panels: one at a time, the window painted with its
+  // step shown but closed to input, the cursor normal again at its end.
+  void runPanel(const std::function<void()>& run);
   // Runs a handler: its th::Error goes to the error box.
   void guarded(const std::function<void()>& handler);
   void showError(const Error& error);
@@ -121,6 +136,10 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   std::string directory_;
   DriveFolders driveFolders_;
   bool busy_ = false;
+  bool running_ = false;
+  QString centreChosen_;
+  // Set while a run closes the window itself (embedded mode, a stop).
+  bool runCloses_ = false;
   QWindow* foreignParent_ = nullptr;
 };
 

@@ -87,6 +87,9 @@ void TExportarDatos::buildBottomPanel() {
   Label1->adjustSize();
   EdNuevoDir = new QLineEdit(Draw3D1);
   EdNuevoDir->setGeometry(15, 23, 220, 22);
+  // It shows the folder list's folder; a folder typed here would be ignored
+  // by the runs, which read the folder list.
+  EdNuevoDir->setReadOnly(true);
   EdNuevoDir->setFont(arial(11, true));
   setTextColour(EdNuevoDir, kBlack);
   ListaDirectorios = new QTreeWidget(Draw3D1);
@@ -114,6 +117,9 @@ void TExportarDatos::buildBottomPanel() {
   Button1 = new QPushButton(ui::fromCp1252(kHelpButton), Draw3D1);
   Button1->setGeometry(312, 118, 75, 21);
   Button1->setAutoDefault(false);
+  // The step a run is at, shown only while it works.
+  LabelProgreso = label(Draw3D1, "", QRect(304, 152, 285, 16), arial(11, true), kBlue, false);
+  LabelProgreso->hide();
 }
 
 void TExportarDatos::buildExportPanel() {
@@ -126,6 +132,9 @@ void TExportarDatos::buildExportPanel() {
   ComboBoxValCast = new QComboBox(Draw3D2);
   ComboBoxValCast->setEditable(true);
   ComboBoxValCast->setInsertPolicy(QComboBox::NoInsert);
+  // The text typed is the text the export reads: no completion, which would
+  // turn "castellano" into the item "CASTELLANO" (it ignores letter case).
+  ComboBoxValCast->setCompleter(nullptr);
   ComboBoxValCast->setGeometry(193, 66, 93, 21);
   ComboBoxValCast->setFont(msSansSerif(true));
   QPalette white = ComboBoxValCast->palette();
@@ -155,7 +164,8 @@ void TExportarDatos::setTabOrder() {
                             Button1,    BExportar,        ComboBoxValCast, BImportar};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
     QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
-  for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label8, Label9}) l->setFocusPolicy(Qt::NoFocus);
+  for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label8, Label9, LabelProgreso})
+    l->setFocusPolicy(Qt::NoFocus);
   for (QWidget* p : {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(Draw3D2), static_cast<QWidget*>(Draw3D3)})
     p->setFocusPolicy(Qt::NoFocus);
 }

@@ -101,16 +101,19 @@ std::string setProfileValue(const std::string& contents, const std::string& sect
 void writeProfileString(files::FileSystem& fs, const std::string& path, const std::string& section,
                         const std::string& key, const std::string& value) {
   try {
+    // The generator's file may be spelled HORVEX.INI: that file is the one
+    // to change, not a second one beside it.
+    const std::string file = files::existingFileSpelling(fs, path);
     std::string contents;
-    const bool exists = fs.fileExists(path);
+    const bool exists = fs.fileExists(file);
     if (exists) {
-      auto in = fs.openRead(path);
+      auto in = fs.openRead(file);
       contents.resize(in->size());
       if (!contents.empty()) in->readAt(0, contents.data(), contents.size());
       in->close();
     }
     const std::string text = setProfileValue(contents, section, key, value);
-    auto out = exists ? fs.openReadWrite(path) : fs.create(path);
+    auto out = exists ? fs.openReadWrite(file) : fs.create(file);
     if (!text.empty()) out->writeAt(0, text.data(), text.size());
     out->truncate(text.size());
     out->close();

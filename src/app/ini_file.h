@@ -14,7 +14,8 @@
 namespace th::app {
 
 // Sets key=value in [section] of the file at path (a program path or an
-// absolute host path), creating the file, the section and the key when
+// absolute host path; an existing file whose name differs only in letter
+// case is that file), creating the file, the section and the key when
 // missing. Section and key names are matched without regard to case, with
 // blanks around them ignored; the first match wins. A replaced key keeps its
 // spelling. New lines end like the file's first line (CR LF in a new file).

@@ -12,6 +12,7 @@
 #include "data/centres.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
+#include "import/hour_text.h"
 #include "import/import_run.h"
 #include "import/teacher_review.h"
 #include "platform/table/table.h"
@@ -29,7 +30,8 @@ constexpr const char* kBackupLine = "Copia de seguridad del horario anterior: {}
 constexpr const char* kDryRunLine = "Tablas reconstruidas (sin copiarlas a la carpeta del centro):";
 
 constexpr int kPeriods = 20;
-constexpr std::size_t kTimeSize = 5;  // PLANTILLA's HORAINI and HORAFIN
+constexpr const char* kPeriodShape = "se espera N=INICIO-FINAL";
+constexpr const char* kPeriodTimeFmt = "hora de clase {}: {}";
 
 template <typename Int>
 std::optional<Int> wholeNumber(std::string_view text) {
@@ -113,7 +115,10 @@ std::optional<TeacherDni> parseTeacherDni(std::string_view utf8) {
   return TeacherDni{text::utf8ToCp1252(utf8.substr(0, eq)), *dni};
 }
 
-std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
+namespace {
+
+// The period and its two times as typed, before the times are checked.
+std::optional<PeriodTimes> splitPeriodTimes(std::string_view utf8) {
   const auto eq = utf8.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   const auto hora = wholeNumber<int>(utf8.substr(0, eq));
@@ -121,9 +126,23 @@ std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
   const std::string_view times = utf8.substr(eq + 1);
   const auto dash = times.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  PeriodTimes p{*hora, text::utf8ToCp1252(times.substr(0, dash)), text::utf8ToCp1252(times.substr(dash + 1))};
-  if (p.start.size() > kTimeSize || p.end.size() > kTimeSize) return std::nullopt;
-  return p;
+  return PeriodTimes{*hora, text::utf8ToCp1252(times.substr(0, dash)), text::utf8ToCp1252(times.substr(dash + 1))};
+}
+
+}  // namespace
+
+std::string periodTimesProblem(std::string_view utf8) {
+  const std::optional<PeriodTimes> p = splitPeriodTimes(utf8);
+  if (!p) return kPeriodShape;
+  for (const std::string* time : {&p->start, &p->end})
+    if (const auto problem = importing::hourTextProblem(*time))
+      return text::cp1252ToUtf8(fmt::format(kPeriodTimeFmt, p->hora, *problem));
+  return {};
+}
+
+std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
+  if (!periodTimesProblem(utf8).empty()) return std::nullopt;
+  return splitPeriodTimes(utf8);
 }
 
 int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err) {

@@ -37,9 +37,13 @@ struct PeriodTimes {
 
 // Parse the command-line texts (UTF-8); nullopt when malformed: no "=", an
 // empty abbreviation, a number that is no 32-bit whole number; a period
-// outside 1 to 20, no "-", a time longer than PLANTILLA's 5 characters.
+// outside 1 to 20, no "-", a time that is neither empty nor HH:MM.
 std::optional<TeacherDni> parseTeacherDni(std::string_view utf8);
 std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8);
+// Why an --hour value is refused (UTF-8), empty when it is taken: its shape,
+// or a time that is neither empty nor HH:MM from 00:00 to 23:59, naming the
+// period.
+std::string periodTimesProblem(std::string_view utf8);
 
 struct ImportOptions {
   std::string schoolFolder;           // program path, code page 1252

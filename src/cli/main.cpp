@@ -68,7 +68,8 @@ struct ImportArguments {
     command->add_option("--dni", dnis, "DNI de un profesor que no lo tiene en PROFT (control de DNI)")
         ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"));
     command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
-        ->check(answerFormat(th::cli::parsePeriodTimes, "N=INICIO-FINAL"));
+        ->check(CLI::Validator([](std::string& value) { return th::cli::periodTimesProblem(value); },
+                               "N=INICIO-FINAL"));
     command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
     command->add_option("--report", report, "Escribe el informe del horario nuevo y de sus cambios (HTML)");
     return command;

@@ -5,6 +5,7 @@
 // runs themselves never know which.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace th::table {
@@ -21,8 +22,8 @@ class UserInterface {
   virtual void notice(const std::string& text) = 0;
   // The hourglass cursor on or off.
   virtual void busy(bool on) = 0;
-  // Progress of a run, for faces that show it (the batch command on a
-  // terminal); the windows ignore it.
+  // Progress of a run: the name of the step or phase that begins (the main
+  // window shows it, the batch command writes it on a terminal).
   virtual void progress(const std::string& step) { (void)step; }
   // The teacher ID review over PROFT (open); returns true when the user left
   // it with every teacher holding a DNI.
@@ -31,6 +32,25 @@ class UserInterface {
   virtual void reviewHours(table::Table& plantilla) = 0;
   // Closes the main window (embedded mode ends the program this way).
   virtual void closeMainWindow() = 0;
+};
+
+// The hourglass of a run: on when the run makes it; when an error ends the
+// run (at any point, whatever the run had turned on or off meanwhile) it is
+// turned off on the way out, so the error box and the idle window show the
+// normal cursor. A run that ends by its own return turns it off itself,
+// before its last message.
+class BusyGuard {
+ public:
+  explicit BusyGuard(UserInterface& ui) : ui_(ui), errors_(std::uncaught_exceptions()) { ui_.busy(true); }
+  ~BusyGuard() {
+    if (std::uncaught_exceptions() > errors_) ui_.busy(false);
+  }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  UserInterface& ui_;
+  int errors_;
 };
 
 }  // namespace th::data

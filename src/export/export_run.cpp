@@ -7,7 +7,6 @@ namespace th::exporting {
 void Exportador::BExportarClick() {
   ui_.notice(msg::kExportDurationNotice);
   ui_.busy(true);
-  state_.Transformado = 1;
   try {
     ui_.progress("ASIGVALT, ASIGNOMT");
     ExportarAsignaturas();
@@ -28,6 +27,9 @@ void Exportador::BExportarClick() {
     ui_.busy(false);
     throw;
   }
+  // The generator reads the flag as "the nine tables are complete": raised
+  // only once every step has finished.
+  state_.Transformado = 1;
   ui_.busy(false);
   ui_.notice(msg::kProcessFinished);
   if (state_.NumParametros == 2) ui_.closeMainWindow();

@@ -3,6 +3,7 @@
 // times. The centre's period template comes from lhortipo, goes through
 // PLANTILLA so that the user can correct it in a grid, and is read back from
 // there: what PLANTILLA holds after the review is what the run writes.
+#include "import/hour_text.h"
 #include "import/import_run.h"
 
 namespace th::importing {
@@ -85,6 +86,9 @@ void Importador::RevisarPlantillaHoraria() {
     HoraFin[std::size_t(h)] = plantilla.FieldByName("HORAFIN").AsString();
   }
   plantilla.Close();
+  // Not refused (a template may be odd on purpose), but never written unseen.
+  const std::string warning = startAfterEndWarning(HoraInicio, HoraFin);
+  if (!warning.empty()) ui_.notice(warning);
 }
 
 }  // namespace th::importing

@@ -34,4 +34,11 @@ inline constexpr const char* kUnmatchedSubjectsFmt =
 inline constexpr const char* kUnmatchedMoreFmt = " y {} m\xE1s";
 inline constexpr const char* kUnmatchedEmptyValue = "(vac\xEDo)";
 
+// The phases of the run, as its progress names them.
+inline constexpr const char* kPhaseWorkingCopy = "horgrup, horprof (copia de trabajo)";
+inline constexpr const char* kPhaseTeachers = "PROFT (control de D.N.I.)";
+inline constexpr const char* kPhaseHours = "PLANTILLA (plantilla horaria)";
+inline constexpr const char* kPhaseTimetables = "horprof, horgrup";
+inline constexpr const char* kPhaseWriteBack = "horgrup, horprof (carpeta del centro)";
+
 }  // namespace th::msg

@@ -114,7 +114,7 @@ ImportOutcome Importador::BImportarClick() {
   backupFolder_.clear();
 
   ui_.notice(msg::kImportDurationNotice);
-  ui_.busy(true);
+  data::BusyGuard busy(ui_);
   if (!fs_.directoryExists(data::kWorkingFolder)) fs_.createDirectories(data::kWorkingFolder);
   // Taken once: a review dialog must not move the run to another folder.
   const std::string school = schoolFolder_;
@@ -131,9 +131,11 @@ ImportOutcome Importador::BImportarClick() {
   // file onto it; were both the same file, the school's table would be lost.
   // The same holds for the copy back.
   if (data::sameFolder(fs_, school, data::kWorkingFolder)) throw Error(msg::kSchoolFolderIsWorkingFolder, school);
+  ui_.progress(msg::kPhaseWorkingCopy);
   refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
   refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
 
+  ui_.progress(msg::kPhaseTeachers);
   if (!RevisarDNIProfesores()) return ImportOutcome::StoppedAtTeacherReview;
 
   table::Table asigvalt(fs_);
@@ -141,6 +143,7 @@ ImportOutcome Importador::BImportarClick() {
   asigvalt.setIndexName("CODVALEN");
   asigvalt.Open();
 
+  ui_.progress(msg::kPhaseHours);
   RevisarPlantillaHoraria();
 
   tables_.wwTableHorProf.Close();
@@ -148,11 +151,13 @@ ImportOutcome Importador::BImportarClick() {
   tables_.wwTableHorProf.EmptyTable();
   tables_.wwTableHorGrup.EmptyTable();
 
+  ui_.progress(msg::kPhaseTimetables);
   writeTimetables(asigvalt);
 
   if (dryRun_) {
     ui_.notice(msg::kDryRunNotice);
   } else {
+    ui_.progress(msg::kPhaseWriteBack);
     backupFolder_ = writeBack(fs_, school,
                               {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"},
                                {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},

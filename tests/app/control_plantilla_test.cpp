@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
 
 #include "platform/ui/grid_driver.h"
 #include "platform/ui/modal.h"
@@ -23,7 +29,8 @@ using table::FieldKind;
 class ControlPlantillaTest : public ::testing::Test {
  protected:
   static constexpr const char* kPath = "C:\\HXTEMP\\Valencia\\PLANTILLA.DBF";
-  ControlPlantillaTest() {
+  ControlPlantillaTest() { makePlantilla(); }
+  void makePlantilla() {
     fs.createDirectories("C:\\HXTEMP\\VALENCIA");
     std::vector<th::test::Row> rows;
     for (int h = 1; h <= 20; ++h)
@@ -86,7 +93,7 @@ TEST_F(ControlPlantillaTest, AnEditStoredByLeavingTheRowIsKeptAndSalirReportsNot
   showActive(d);
   ModalAnswer noBox([](QWidget*) {});
   clickCell(*d.PlantiHorDBGrid, 4, 2);
-  type("12:50:30");  // cut to the field's five characters
+  type("12:50");
   press(Qt::Key_Down);
   press(Qt::Key_Down);
   EXPECT_EQ(current(*d.PlantiHorDBGrid).row(), 6);
@@ -98,18 +105,158 @@ TEST_F(ControlPlantillaTest, AnEditStoredByLeavingTheRowIsKeptAndSalirReportsNot
   othersUnchanged(rows, 4);
 }
 
-TEST_F(ControlPlantillaTest, TitleBarCloseKeepsOnlyStoredRows) {
+// Every way out of the dialog stores the time being typed, as Salir does.
+TEST_F(ControlPlantillaTest, EveryWayOutStoresTheTimeBeingTyped) {
+  struct Way {
+    const char* name;
+    std::function<void(TControlPlantilla&)> leave;
+  };
+  const Way ways[] = {
+      {"title bar", [](TControlPlantilla& d) { d.close(); }},
+      {"Alt+S", [](TControlPlantilla&) { press(Qt::Key_S, Qt::AltModifier); }},
+      {"Ctrl+Tab, Escape", [](TControlPlantilla&) {
+         press(Qt::Key_Tab, Qt::ControlModifier);
+         press(Qt::Key_Escape);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    {
+      TControlPlantilla d(plantilla);
+      showActive(d);
+      ModalAnswer noBox([](QWidget*) {});
+      clickCell(*d.PlantiHorDBGrid, 0, 1);
+      type("07:45");
+      clickCell(*d.PlantiHorDBGrid, 1, 1);  // row 0 stored
+      type("09:40");                        // still being typed on the way out
+      ASSERT_TRUE(editorOpen(*d.PlantiHorDBGrid));
+      way.leave(d);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(noBox.answered(), 0);
+    }
+    const auto rows = readBack();
+    EXPECT_EQ(rows[0].at("HORAINI"), "07:45");
+    EXPECT_EQ(rows[1].at("HORAINI"), "09:40");
+    fs.remove(kPath);
+    fs.remove("C:\\HXTEMP\\Valencia\\PLANTILLA.MDX");
+    makePlantilla();
+  }
+}
+
+// A time that is not empty and not HH:MM is refused where it is typed: the
+// cell keeps it, in edit, and a box says why; no way out passes it by.
+TEST_F(ControlPlantillaTest, ABadTimeStaysInItsCellAndIsRefusedWithTheReason) {
   TControlPlantilla d(plantilla);
   showActive(d);
-  clickCell(*d.PlantiHorDBGrid, 0, 1);
-  type("07:45");
-  clickCell(*d.PlantiHorDBGrid, 1, 1);  // row 1 stored
-  type("09:99");                        // still being edited at the close
-  d.close();
-  EXPECT_EQ(d.result(), QDialog::Rejected);
+  ui::DataGrid& grid = *d.PlantiHorDBGrid;
+  std::vector<QString> shown;
+  const auto answerBoxes = [&] {
+    return std::make_unique<ModalAnswer>([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shown.push_back(box->text());
+      box->buttons().front()->click();
+    });
+  };
+  clickCell(grid, 2, 1);
+  type("09:00:00");
+  struct Try {
+    const char* name;
+    std::function<void()> act;
+  };
+  for (const Try& t : std::vector<Try>{{"Enter", [] { press(Qt::Key_Return); }},
+                                       {"Tab", [] { press(Qt::Key_Tab); }},
+                                       {"Down", [] { press(Qt::Key_Down); }},
+                                       {"another cell", [&] { clickCell(grid, 5, 2); }},
+                                       {"Salir", [&] { click(d.BitBtn1); }},
+                                       {"title bar", [&] { d.close(); }}}) {
+    SCOPED_TRACE(t.name);
+    shown.clear();
+    auto boxes = answerBoxes();
+    t.act();
+    ASSERT_TRUE(eventually([&] { return boxes->answered() == 1; }));
+    QTest::qWait(30);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("'09:00:00' tiene más de 5 caracteres: una hora se escribe HH:MM (de 00:00 a "
+                                       "23:59)"));
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_TRUE(eventually([&] { return editorOpen(grid); }));
+    EXPECT_EQ(current(grid), grid.model()->index(2, 1));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("09:00:00"));
+  }
+  // Corrected, it goes in.
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("25:99");
+  {
+    auto boxes = answerBoxes();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return boxes->answered() == 1; }));
+  }
+  EXPECT_TRUE(shown.back().startsWith(QStringLiteral("'25:99' no es una hora")));
+  ASSERT_TRUE(eventually([&] { return editorOpen(grid); }));
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("09:05");
+  press(Qt::Key_Return);
+  EXPECT_EQ(current(grid), grid.model()->index(2, 2));
+  click(d.BitBtn1);
+  EXPECT_FALSE(d.isVisible());
   const auto rows = readBack();
-  EXPECT_EQ(rows[0].at("HORAINI"), "07:45");
-  EXPECT_EQ(rows[1].at("HORAINI"), "09:00");
+  EXPECT_EQ(rows[2].at("HORAINI"), "09:05");
+  othersUnchanged(rows, 2);
+}
+
+// Escape drops the bad text: the cell shows its stored time again and the
+// dialog can be left.
+TEST_F(ControlPlantillaTest, EscapeDropsARefusedTime) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ui::DataGrid& grid = *d.PlantiHorDBGrid;
+  clickCell(grid, 3, 2);
+  type("xx");
+  {
+    ModalAnswer box([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->buttons().front()->click(); });
+    press(Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return box.answered() == 1; }));
+  }
+  ASSERT_TRUE(eventually([&] { return editorOpen(grid); }));
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(editorOpen(grid));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(grid.model()->index(3, 2).data().toString(), QStringLiteral("11:55"));
+  d.close();
+  EXPECT_FALSE(d.isVisible());
+  othersUnchanged(readBack(), 99);
+}
+
+// The keyboard leaves the grid: Tab from the last cell and Ctrl+Tab from any
+// cell go to Salir, Shift+Tab from the first cell too; within the grid Tab
+// goes from cell to cell.
+TEST_F(ControlPlantillaTest, TheKeyboardLeavesTheGrid) {
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ui::DataGrid& grid = *d.PlantiHorDBGrid;
+  clickCell(grid, 19, 1);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(current(grid), grid.model()->index(19, 2));
+  EXPECT_TRUE(grid.hasFocus());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+  clickCell(grid, 4, 1);
+  type("12:30");
+  press(Qt::Key_Tab, Qt::ControlModifier);  // from an open editor, the text stored
+  EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+  clickCell(grid, 7, 1);
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+  clickCell(grid, 0, 0);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_NE(QApplication::focusWidget(), &grid);
+  EXPECT_FALSE(grid.isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(d.isVisible());
+  click(d.BitBtn1);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[4].at("HORAINI"), "12:30");
+  othersUnchanged(rows, 4);
 }
 
 TEST_F(ControlPlantillaTest, PeriodNumberIsReadOnly) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <functional>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -105,7 +107,9 @@ TEST_F(ControlProfesoresTest, OtherColumnsAreEditableToo) {
   EXPECT_EQ(th::test::readTable(fs, kPath).at(0).at("ABREV"), "JGL");
 }
 
-TEST_F(ControlProfesoresTest, ANonNumberIsRefusedWithTheEngineText) {
+// A DNI the field refuses stays in its cell, in edit, with what was typed;
+// the box says why, and the user corrects it there.
+TEST_F(ControlProfesoresTest, ANonNumberStaysInItsCellAndTheBoxSaysWhy) {
   TControlProfesores d(proft);
   showActive(d);
   QString shown;
@@ -117,14 +121,75 @@ TEST_F(ControlProfesoresTest, ANonNumberIsRefusedWithTheEngineText) {
   });
   typeDni(d, 1, "12a");
   press(Qt::Key_Return);
-  QTRY_COMPARE_WITH_TIMEOUT(answer.answered(), 1, 5000);
+  ASSERT_TRUE(eventually([&] { return answer.answered() == 1; }));
   EXPECT_EQ(shown, QStringLiteral("TransHorvexValencia|'12a' no es un valor entero válido."));
-  EXPECT_EQ(d.ProftDBGrid->model()->index(1, 0).data().toString(), QStringLiteral("0"));
-  // Back in the dialog once the box is gone, the row can still be corrected.
-  showActive(d);
-  typeDni(d, 1, "44");
+  // Back in the dialog once the box is gone: the text is still being typed.
+  ASSERT_TRUE(eventually([&] { return editorOpen(*d.ProftDBGrid); }));
+  EXPECT_EQ(current(*d.ProftDBGrid), d.ProftDBGrid->model()->index(1, 0));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("12a"));
+  press(Qt::Key_Backspace);
+  press(Qt::Key_Return);
+  EXPECT_EQ(d.ProftDBGrid->model()->index(1, 0).data().toString(), QStringLiteral("12"));
   click(d.BitBtn1);
-  EXPECT_EQ(storedDnis(), (std::vector<std::string>{"111", "44", ""}));
+  EXPECT_EQ(storedDnis(), (std::vector<std::string>{"111", "12", ""}));
+}
+
+// Every way out stores the DNI being typed first, as Salir does; only Salir
+// tells whether every teacher has a DNI.
+TEST_F(ControlProfesoresTest, EveryWayOutStoresTheDniBeingTyped) {
+  struct Way {
+    const char* name;
+    std::function<void(TControlProfesores&)> leave;
+    bool salir;
+  };
+  const Way ways[] = {
+      {"title bar", [](TControlProfesores& d) { d.close(); }, false},
+      {"Alt+S", [](TControlProfesores&) { press(Qt::Key_S, Qt::AltModifier); }, true},
+      {"Ctrl+Tab, Escape",
+       [](TControlProfesores&) {
+         press(Qt::Key_Tab, Qt::ControlModifier);
+         press(Qt::Key_Escape);
+       },
+       false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    proft.Close();
+    th::test::makeTable(fs, kPath,
+                        {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40},
+                         {"DEPART", FieldKind::String, 40}, {"DNI", FieldKind::Integer}},
+                        {{"GLJ", "GARCIA LOPEZ, JUAN", "MAT", "111"}, {"PRM", "PEREZ RUIZ, MARIA", "HIS", "0"}});
+    proft.Open();
+    TControlProfesores d(proft);
+    showActive(d);
+    typeDni(d, 1, "22334455");
+    ASSERT_TRUE(editorOpen(*d.ProftDBGrid));
+    way.leave(d);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.TodosConDNI, way.salir);
+    EXPECT_EQ(storedDnis(), (std::vector<std::string>{"111", "22334455"}));
+  }
+}
+
+// The keyboard leaves the grid: Tab from the last cell, Ctrl+Tab from any.
+TEST_F(ControlProfesoresTest, TheKeyboardLeavesTheGrid) {
+  TControlProfesores d(proft);
+  showActive(d);
+  ui::DataGrid& grid = *d.ProftDBGrid;
+  clickCell(grid, 2, 2);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(current(grid), grid.model()->index(2, 3));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+  typeDni(d, 0, "5");
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+  EXPECT_TRUE(d.isVisible());
+  press(Qt::Key_Escape);  // on Salir: leaves the dialog, the row stored
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(storedDnis(), (std::vector<std::string>{"5", "0", ""}));
 }
 
 TEST_F(ControlProfesoresTest, EnterMovesToTheNextCellLikeTab) {

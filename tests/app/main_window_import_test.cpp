@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -161,6 +163,23 @@ class MainWindowImportTest : public MainWindowTest {
     click(d.BitBtn1);
   }
 
+  // Types the missing DNIs as above and closes the dialog by its title bar
+  // while the last one is still being typed.
+  void typeMissingDnisAndClose(TControlProfesores& d) {
+    showActive(d);
+    th::ui::DataGrid& grid = *d.ProftDBGrid;
+    const int dniColumn = columnTitled(grid, "DNI"), abrevColumn = columnTitled(grid, "ABREV");
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+      const QString dni = grid.model()->index(row, dniColumn).data().toString().trimmed();
+      if (dni != "0" && !dni.isEmpty()) continue;
+      teachersWithoutDni.push_back(th::ui::toCp1252(grid.model()->index(row, abrevColumn).data().toString()));
+      clickCell(grid, row, dniColumn);
+      type(QString::number(kTypedDni));
+    }
+    ASSERT_TRUE(editorOpen(grid));
+    d.close();
+  }
+
   // Clears the start time of period 3 and presses Salir with the editor open.
   void clearStartOfPeriod3(TControlPlantilla& d) {
     showActive(d);
@@ -175,11 +194,15 @@ class MainWindowImportTest : public MainWindowTest {
     ASSERT_TRUE(editorOpen(grid));
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_Backspace);
-    click(d.BitBtn1);
+    if (byTitleBar)
+      d.close();
+    else
+      click(d.BitBtn1);
   }
+  bool byTitleBar = false;
 
-  std::vector<th::test::Record> schoolTable(const char* name) {
-    return th::test::readTable(host, std::string("C:\\MIRSAL\\") + name);
+  std::vector<th::test::Record> schoolTable(const char* name, const char* folder = "MIRSAL") {
+    return th::test::readTable(host, std::string("C:\\") + folder + "\\" + name);
   }
   static int dniOf(const th::test::Record& r) { return std::stoi(r.at("DNI").empty() ? "0" : r.at("DNI")); }
 
@@ -300,6 +323,91 @@ TEST_F(MainWindowImportTest, EmbeddedImportClosesTheWindowAndRaisesTheFlag) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(schoolTable("horprof.dbf").size(), scheduledRows());
   EXPECT_EQ(ini(), "; Horvex\r\n[General]\r\nIdioma=VAL\r\n[Transformadores]\r\nTransformado=1\r\n");
+}
+
+// The centre list follows the folder: the import of another school writes
+// that school's centre, with the times of that centre's template.
+TEST_F(MainWindowImportTest, AfterAFolderChangeTheImportWritesTheNewSchoolsCentre) {
+  th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
+  const std::vector<std::string> otro = codes("OTRO");
+  ASSERT_FALSE(otro.empty());
+  const std::vector<std::string> mirsal = codes("MIRSAL");
+  ASSERT_EQ(std::count(mirsal.begin(), mirsal.end(), otro.front()), 0);
+  auto w = start();
+  for (const char* name : {"C:\\", "OTRO"}) {
+    const auto found = w->ListaDirectorios->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name;
+    emit w->ListaDirectorios->itemActivated(found.front(), 0);
+  }
+  ASSERT_EQ(w->EdNuevoDir->text(), "C:\\OTRO");
+  ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*w));
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) { typeMissingDnis(d); };
+  script.hours = [&](TControlPlantilla& d) { click(d.BitBtn1); };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+  ASSERT_FALSE(script.boxes.empty());
+  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+
+  const auto horprof = schoolTable("horprof.dbf", "OTRO");
+  const auto horgrup = schoolTable("horgrup.dbf", "OTRO");
+  ASSERT_EQ(horprof.size(), scheduledRows());
+  ASSERT_EQ(horgrup.size(), scheduledRows());
+  for (const auto& r : horprof) {
+    EXPECT_EQ(r.at("CODCEN"), otro.front());
+    EXPECT_NE(r.at("HORAD"), "") << r.at("NUMHORA");  // the new centre's template has every period
+  }
+  for (const auto& r : horgrup) EXPECT_EQ(r.at("CODCEN"), otro.front());
+}
+
+// Whatever ends the run, the idle window shows the normal cursor.
+TEST_F(MainWindowImportTest, AFailedImportGivesTheNormalCursorBack) {
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*w));
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  // ASIGVALT is opened after the teacher review: the run fails there.
+  stdfs::remove(prefix.driveC() / "HXTEMP" / "ASIGVALT.DBF");
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) { typeMissingDnis(d); };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+  ASSERT_FALSE(script.boxes.empty());
+  EXPECT_EQ(script.boxes.back().icon, QMessageBox::Critical);
+  EXPECT_EQ(script.hourDialogs, 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(w->isVisible());
+}
+
+// The title bar's close keeps what was being typed in both dialogs: the DNI
+// reaches the timetable, the cleared time stays cleared.
+TEST_F(MainWindowImportTest, ClosingTheReviewsByTheTitleBarKeepsTheTypedValues) {
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(exportThroughTheWindow(*w));
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  byTitleBar = true;
+  ImportScript script;
+  script.teachers = [&](TControlProfesores& d) {
+    typeMissingDnisAndClose(d);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.TodosConDNI);
+  };
+  script.hours = [&](TControlPlantilla& d) {
+    clearStartOfPeriod3(d);
+    EXPECT_FALSE(d.isVisible());
+  };
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+  EXPECT_EQ(script.teacherDialogs, 1);
+  EXPECT_EQ(script.hourDialogs, 1);
+  ASSERT_FALSE(script.boxes.empty());
+  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  ASSERT_EQ(teachersWithoutDni.size(), 1u);
+  const auto horprof = schoolTable("horprof.dbf");
+  ASSERT_EQ(horprof.size(), scheduledRows());
+  std::size_t withTypedDni = 0;
+  for (const auto& r : horprof) {
+    if (dniOf(r) == kTypedDni) ++withTypedDni;
+    EXPECT_EQ(r.at("HORAD").empty(), r.at("NUMHORA") == std::to_string(kClearedPeriod)) << r.at("NUMHORA");
+  }
+  EXPECT_EQ(withTypedDni, scheduledRows(teachersWithoutDni.front()));
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <filesystem>
+#include <set>
 
 #include "app/export_datos.h"
 #include "main_window_fixture.h"
@@ -22,6 +25,7 @@
 #include "platform/files/host_file_system.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/look.h"
+#include "platform/ui/grid_driver.h"
 #include "support/wine_prefix.h"
 
 namespace {
@@ -71,24 +75,129 @@ TEST_F(MainWindowTest, StartingInTheSchoolFolderCopiesOnce) {
   EXPECT_EQ(items(w->CBCentro), codes("MIRSAL"));
 }
 
-TEST_F(MainWindowTest, AnotherFolderRefreshesTheWorkingCopyButNotTheCentres) {
+// Opens C:\<name> as the user does: the root, then the folder, by double clicks.
+void openFolder(TExportarDatos& w, const char* name) {
+  for (const char* entry : {"C:\\", name}) {
+    const auto found = w.ListaDirectorios->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << entry;
+    emit w.ListaDirectorios->itemActivated(found.front(), 0);
+  }
+}
+
+TEST_F(MainWindowTest, AnotherFolderRefreshesTheWorkingCopyAndTheCentres) {
   th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
   ASSERT_NE(codes("OTRO"), codes("MIRSAL"));
+  // A second copy of the first school: the same centres.
+  stdfs::copy(prefix.driveC() / "MIRSAL", prefix.driveC() / "COPIA");
+  ASSERT_GE(codes("MIRSAL").size(), 2u);
   BoxAnswerer boxes;
   auto w = start();
-  const std::vector<std::string> before = items(w->CBCentro);
-  // Open the root, then OTRO, as the user does by double clicks.
-  for (const char* name : {"C:\\", "OTRO"}) {
-    const auto found = w->ListaDirectorios->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1) << name;
-    emit w->ListaDirectorios->itemActivated(found.front(), 0);
-  }
+  w->CBCentro->setCurrentIndex(1);
+  ASSERT_NO_FATAL_FAILURE(openFolder(*w, "OTRO"));
   EXPECT_TRUE(boxes.seen.empty());
   EXPECT_EQ(w->EdNuevoDir->text(), "C:\\OTRO");
   EXPECT_EQ(working("centro.dbf"), school("OTRO", "centro.dbf"));
   EXPECT_EQ(working("alumnos.dbf"), school("OTRO", "alumnos.dbf"));
-  EXPECT_EQ(items(w->CBCentro), before);
+  EXPECT_EQ(items(w->CBCentro), codes("OTRO"));
+  EXPECT_EQ(w->CBCentro->currentIndex(), 0);  // the chosen code is not there
+
+  ASSERT_NO_FATAL_FAILURE(openFolder(*w, "MIRSAL"));
+  w->CBCentro->setCurrentIndex(1);
+  const QString chosen = w->CBCentro->currentText();
+  ASSERT_NO_FATAL_FAILURE(openFolder(*w, "COPIA"));
+  EXPECT_EQ(items(w->CBCentro), codes("COPIA"));
+  EXPECT_EQ(w->CBCentro->currentText(), chosen);  // still there: still chosen
+  EXPECT_TRUE(boxes.seen.empty());
 }
+
+TEST_F(MainWindowTest, AFolderWithoutCentroEmptiesTheCentreListQuietly) {
+  th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
+  stdfs::remove(prefix.driveC() / "OTRO" / "centro.dbf");
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_GT(w->CBCentro->count(), 0);
+  ASSERT_NO_FATAL_FAILURE(openFolder(*w, "OTRO"));
+  EXPECT_TRUE(boxes.seen.empty());  // as the copy passes over a missing table
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "VALENCIA" / "centro.dbf"));
+  EXPECT_EQ(w->CBCentro->count(), 0);
+  EXPECT_EQ(w->CBCentro->currentText(), "");
+}
+
+TEST_F(MainWindowTest, EnterInTheFolderOrDriveListOpensTheFolderAndStartsNoRun) {
+  th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(th::ui::test::showActive(*w));
+  for (const char* entry : {"C:\\", "OTRO"}) {
+    const auto found = w->ListaDirectorios->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << entry;
+    w->ListaDirectorios->setFocus();
+    w->ListaDirectorios->setCurrentItem(found.front());
+    QTest::keyClick(w->ListaDirectorios, Qt::Key_Return);
+  }
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\OTRO");
+  EXPECT_EQ(items(w->CBCentro), codes("OTRO"));
+  w->ListaUnidades->setFocus();
+  QTest::keyClick(w->ListaUnidades, Qt::Key_Enter);
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\OTRO");
+  // No export ran: no notice, no table in the exchange folder.
+  EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "ASIGVALT.DBF"));
+  // Enter elsewhere is still the OK button's.
+  w->CBCentro->setFocus();
+  QTest::keyClick(w->CBCentro, Qt::Key_Return);
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+}
+
+TEST_F(MainWindowTest, TheFolderBoxShowsTheFolderAndTakesNoTyping) {
+  th::tools::writeDemoSchool(host, "C:\\OTRO", 30, 7);
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(th::ui::test::showActive(*w));
+  EXPECT_TRUE(w->EdNuevoDir->isReadOnly());
+  w->EdNuevoDir->setFocus();
+  QTest::keyClick(w->EdNuevoDir, Qt::Key_End);
+  QTest::keyClicks(w->EdNuevoDir, "\\..\\OTRO");
+  EXPECT_EQ(w->EdNuevoDir->text(), "C:\\MIRSAL");
+  EXPECT_EQ(w->directory(), "C:\\MIRSAL");
+  EXPECT_TRUE(boxes.seen.empty());
+}
+
+struct LanguageCase {
+  const char* typed;
+  bool castilian;
+};
+
+class LanguageTest : public MainWindowTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// The export reads the very text typed: only "CASTELLANO" picks the Castilian
+// names, whatever the box offers.
+TEST_P(LanguageTest, TheTypedTextIsTheTextTheExportReads) {
+  const LanguageCase& c = GetParam();
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(th::ui::test::showActive(*w));
+  w->ComboBoxValCast->setFocus();
+  w->ComboBoxValCast->lineEdit()->selectAll();
+  QTest::keyClick(w->ComboBoxValCast->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(w->ComboBoxValCast->lineEdit(), QString::fromUtf8(c.typed));
+  QTest::keyClick(w->ComboBoxValCast->lineEdit(), Qt::Key_Return);  // the OK button's: the export runs
+  EXPECT_EQ(w->ComboBoxValCast->currentText(), QString::fromUtf8(c.typed));
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  th::table::Table asignomt(host);
+  asignomt.setTableName("C:\\HXTEMP\\ASIGNOMT.DBF");
+  asignomt.Open();
+  std::set<std::string> names;
+  for (asignomt.First(); !asignomt.Eof(); asignomt.Next()) names.insert(asignomt.FieldByName("NOMBRE").AsString());
+  EXPECT_EQ(names.count("Matem\xE1ticas"), c.castilian ? 1u : 0u);
+  EXPECT_EQ(names.count("Matem\xE0tiques"), c.castilian ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, LanguageTest,
+                         ::testing::Values(LanguageCase{"castellano", false}, LanguageCase{"Castellano", false},
+                                           LanguageCase{"CASTELLANO", true}, LanguageCase{"valencia", false}));
 
 TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
   BoxAnswerer boxes;
@@ -106,6 +215,48 @@ TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
   EXPECT_TRUE(w->isVisible());  // standalone: the window stays
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(stdfs::exists(options.iniPath));
+}
+
+// Records the texts the progress label showed each time it was painted
+// while no box was up, and clicks the import button at the first of them.
+class ProgressSpy : public QObject {
+ public:
+  ProgressSpy(QLabel* label, QPushButton* other) : label_(label), other_(other) { label->installEventFilter(this); }
+  std::vector<QString> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint && QApplication::activeModalWidget() == nullptr &&
+        (painted.empty() || painted.back() != label_->text())) {
+      painted.push_back(label_->text());
+      if (painted.size() == 1) QTest::mouseClick(other_, Qt::LeftButton);  // must start nothing
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+  QPushButton* other_;
+};
+
+TEST_F(MainWindowTest, ARunShowsItsStepsAndTakesNoInputMeanwhile) {
+  BoxAnswerer boxes;
+  auto w = start();
+  ASSERT_NO_FATAL_FAILURE(th::ui::test::showActive(*w));
+  ProgressSpy spy(w->LabelProgreso, w->BImportar);
+  EXPECT_FALSE(w->LabelProgreso->isVisible());
+  QTest::mouseClick(w->BExportar, Qt::LeftButton);
+  ASSERT_EQ(boxes.seen.size(), 2u);  // the import clicked meanwhile did not run
+  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  std::vector<QString> expected;
+  for (const char* step : {"ASIGVALT, ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST, CURSOST", "ASIGT"})
+    expected.push_back(QString("Procesando: ") + step);
+  EXPECT_EQ(spy.painted, expected);
+  EXPECT_FALSE(w->LabelProgreso->isVisible());
+  // Input is open again.
+  QTest::mouseClick(w->BImportar, Qt::LeftButton);
+  ASSERT_GE(boxes.seen.size(), 3u);
+  EXPECT_TRUE(boxes.seen[2].text.startsWith(q("La duraci\xF3n de este Proceso")));
 }
 
 TEST_F(MainWindowTest, FailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
@@ -189,6 +340,41 @@ INSTANTIATE_TEST_SUITE_P(
         EmbeddedCase{"OtherWordShowsBoth", {"ver", "1C00007"}, true, true, "salir",
                      "[Transformadores]\r\nTransformado=0\r\n"}),
     [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
+
+// The generator reads a raised flag as "the nine tables are complete".
+TEST_F(MainWindowTest, AFailedEmbeddedExportLeavesTheFlagDown) {
+  options.parameters = {"exportar", "1C00007"};
+  BoxAnswerer boxes;
+  auto w = start();
+  // The third step (AULAT) fails, after two have written their tables.
+  stdfs::remove(prefix.driveC() / "HXTEMP" / "VALENCIA" / "aulas.dbf");
+  QTest::mouseClick(w->BExportar, Qt::LeftButton);
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
+  EXPECT_TRUE(stdfs::exists(prefix.driveC() / "HXTEMP" / "PROFT.DBF"));
+  EXPECT_EQ(w->runState().Transformado, 0);
+  EXPECT_TRUE(w->isVisible());
+  QTest::mouseClick(w->BClose, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(ini(), "[Transformadores]\r\nTransformado=0\r\n");
+}
+
+// The generator's file may be spelled in capitals: that one file gets the
+// flag, no second file appears beside it.
+TEST_F(MainWindowTest, TheProfileFileIsFoundWhateverItsLetterCase) {
+  options.parameters = {"exportar", "1C00007"};
+  const stdfs::path upper = prefix.root() / "programa" / "HORVEX.INI";
+  th::test::WinePrefix::writeHostFile(upper.string(), "[General]\r\nIdioma=VAL\r\n");
+  BoxAnswerer boxes;
+  auto w = start();
+  QTest::mouseClick(w->BExportar, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(th::test::WinePrefix::readHostFile(upper),
+            "[General]\r\nIdioma=VAL\r\n[Transformadores]\r\nTransformado=1\r\n");
+  std::vector<std::string> files;
+  for (const auto& e : stdfs::directory_iterator(prefix.root() / "programa")) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"HORVEX.INI"});
+}
 
 TEST_F(MainWindowTest, UnwritableProfileKeepsTheWindowOpen) {
   options.parameters = {"importar", "1C00007"};

@@ -146,6 +146,18 @@ TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
     }
 }
 
+// A period that starts after it ends is taken, with a warning.
+TEST_F(ImportCommandTest, AStartAfterItsEndIsWrittenWithAWarning) {
+  const CommandRun r = run(import(dniAnswer() + " --hour 3=10:00-09:00"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("la hora de clase 3 empieza (10:00) despu\u00e9s de acabar (09:00)"), std::string::npos)
+      << r.err;
+  for (const Record& p : readTable(fs, "C:\\MIRSAL\\horprof.dbf"))
+    if (p.at("NUMHORA") == "3") {
+      EXPECT_EQ(p.at("HORAD") + "-" + p.at("HORAH"), "10:00-09:00");
+    }
+}
+
 TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
   struct Case {
     std::string args;
@@ -169,7 +181,14 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
       {"--hour 0=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
       {"--hour 21=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
       {"--hour 3=08:00", 2, "--hour: se espera N=INICIO-FINAL"},
-      {"--hour 3=08:00:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
+      // A time is empty or HH:MM from 00:00 to 23:59; the message names the period.
+      {"--hour 3=08:00:00-09:00", 2,
+       "--hour: hora de clase 3: '08:00:00' tiene m\u00e1s de 5 caracteres: una hora se escribe HH:MM"},
+      {"--hour 4=15:22:30-16:12:30", 2, "hora de clase 4: '15:22:30' tiene m\u00e1s de 5 caracteres"},
+      {"--hour 3=xx-yy", 2, "--hour: hora de clase 3: 'xx' no es una hora: una hora se escribe HH:MM (de 00:00 a 23:59)"},
+      {"--hour 3=25:99-10:00", 2, "hora de clase 3: '25:99' no es una hora"},
+      {"--hour 7=08:00-24:00", 2, "hora de clase 7: '24:00' no es una hora"},
+      {"--hour 3=08:00-9:55", 2, "hora de clase 3: '9:55' no es una hora"},
       {"--hour x=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
   };
   for (const Case& c : cases) {

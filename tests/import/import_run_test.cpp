@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,37 @@ TEST_F(ImportRunTest, RefusesTheWorkingFolderAsSchoolFolder) {
     EXPECT_EQ(fs.contents(working("horgrup")), before);
   }
   EXPECT_EQ(state.Transformado, 0);
+}
+
+// The phases are named as they begin; an error in any of them, after the
+// review turned the hourglass off and on again, still ends with it off.
+TEST_F(ImportRunTest, NamesItsPhasesAndAnErrorEndsWithTheNormalCursor) {
+  makeSchool(kProft, kAsigvalt, kSoluc);
+  ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
+  EXPECT_EQ(ui.steps, (std::vector<std::string>{msg::kPhaseWorkingCopy, msg::kPhaseTeachers, msg::kPhaseHours,
+                                                msg::kPhaseTimetables, msg::kPhaseWriteBack}));
+  struct Failure {
+    const char* name;
+    std::function<void()> make;
+  };
+  for (const Failure& f : std::vector<Failure>{
+           {"horgrup missing", [&] { fs.remove(school("horgrup")); }},
+           {"ASIGVALT missing", [&] { fs.remove(exchange("ASIGVALT")); }},
+           {"lhortipo missing", [&] { fs.remove(working("lhortipo")); }}}) {
+    SCOPED_TRACE(f.name);
+    tables.closeAll();
+    ui = {};
+    makeSchool(kProft, kAsigvalt, kSoluc);
+    f.make();
+    // A run of its own: a failed run keeps PROFT open until it runs again.
+    Importador failing(fs, tables, ui, state);
+    failing.setSchoolFolder(kSchool);
+    failing.setCentre(kCentre);
+    EXPECT_THROW(failing.BImportarClick(), Error);
+    ASSERT_FALSE(ui.busyCalls.empty());
+    EXPECT_EQ(ui.busyCalls.front(), true);
+    EXPECT_EQ(ui.busyCalls.back(), false);
+  }
 }
 
 TEST_F(ImportRunTest, SchoolWithoutHorgrupFailsBeforeTouchingTheSchool) {

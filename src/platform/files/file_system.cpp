@@ -1,6 +1,8 @@
 #include "platform/files/file_system.h"
 
+#include "platform/files/dos_path.h"
 #include "platform/files/file_error.h"
+#include "platform/text/cp1252.h"
 
 namespace th::files {
 
@@ -20,6 +22,27 @@ void File::writeAt(std::uint64_t position, const void* buffer, std::size_t n) {
   // A short count means the device could take no more (write() already
   // retried what can be retried), which the runtime reports as a full disk.
   if (write(buffer, n) < n) throw FileError(kDiskFull, path());
+}
+
+std::string existingFileSpelling(FileSystem& fs, const std::string& path) {
+  if (fs.fileExists(path)) return path;
+  const std::size_t cut = path.find_last_of("/\\");
+  if (cut == std::string::npos || cut + 1 == path.size()) return path;
+  const std::string folder = cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+  // Entries come in code page 1252; a host path is UTF-8.
+  const bool host = !isDosPath(path);
+  const std::string name = path.substr(cut + 1);
+  const std::string wanted = host ? text::utf8ToCp1252(name) : name;
+  std::vector<DirEntry> entries;
+  try {
+    entries = fs.list(folder);
+  } catch (const FileError&) {
+    return path;
+  }
+  for (const DirEntry& entry : entries)
+    if (entry.kind == EntryKind::File && text::equalsNoCase(entry.name, wanted))
+      return path.substr(0, cut + 1) + (host ? text::cp1252ToUtf8(entry.name) : entry.name);
+  return path;
 }
 
 }  // namespace th::files

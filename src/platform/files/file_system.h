@@ -88,4 +88,11 @@ class FileSystem {
   virtual void syncDirectory(const std::string& directory) = 0;
 };
 
+// The file that `path` names, its name matched without regard to case among
+// the folder's entries, as every DOS path is: `path` itself when a file of
+// that very spelling exists or none matches (a new file is then created as
+// written), else `path` with the existing file's name. For host paths, whose
+// names the host matches exactly (a profile file beside the program).
+std::string existingFileSpelling(FileSystem& fs, const std::string& path);
+
 }  // namespace th::files

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QShortcut>
+#include <QTimer>
 
 #include <QApplication>
 #include <QLabel>
@@ -88,11 +89,33 @@ ReviewForm::ReviewForm(table::Table& table, const ReviewLook& look, QWidget* par
   setTabOrder(grid, BitBtn1);
   grid->setFocus(Qt::OtherFocusReason);
 
+  // Alt+S presses Salir, as the main window's "&Salir" (the caption stays
+  // as it is drawn).
+  auto* salir = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+  salir->setContext(Qt::WindowShortcut);
+  connect(salir, &QShortcut::activated, BitBtn1, &QPushButton::click);
+
+  connect(wwDataSource1, &TableModel::engineError, this, &ReviewForm::complain);
+}
+
+void ReviewForm::complain(const QString& text, const QString& detail) {
+  // One user action may be refused twice (the editor losing the focus, then
+  // the cursor moving): one box says it.
+  if (complaining_) return;
+  complaining_ = true;
   // Shown once the event in hand is over: a box opened while the focus is
   // moving would take part in the move.
-  connect(wwDataSource1, &TableModel::engineError, this,
-          [this](const QString& text, const QString& detail) { showError(this, toCp1252(text), toCp1252(detail)); },
-          Qt::QueuedConnection);
+  QTimer::singleShot(0, this, [this, text, detail] {
+    showError(this, toCp1252(text), toCp1252(detail));
+    complaining_ = false;
+    grid->returnToRefusedEditor();
+  });
+}
+
+void ReviewForm::done(int result) {
+  if (!grid->finishEditing()) return;
+  wwDataSource1->post();
+  QDialog::done(result);
 }
 
 int ReviewForm::execWithArrowCursor() {

@@ -67,12 +67,23 @@ class ReviewForm : public QDialog {
   // hourglass around it).
   int execWithArrowCursor();
 
+  // Every way out (Salir, the title bar's close, Alt+F4, Escape) stores the
+  // row being edited first; a text in the grid that the row refuses keeps
+  // the dialog open, saying why.
+  void done(int result) override;
+
   GradientPanel* Draw3D1;
   DataGrid* grid;
   Navigator* wwDBNavigator1;
   TableModel* wwDataSource1;
   QLabel *Label1, *Label2, *Label3;
   QPushButton* BitBtn1;
+
+ private:
+  // Shows why the grid refused a value once the event in hand is over; one
+  // box at a time.
+  void complain(const QString& text, const QString& detail);
+  bool complaining_ = false;
 };
 
 }  // namespace th::ui

@@ -58,16 +58,25 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (role != Qt::EditRole || !index.isValid() || !table_.Active()) return false;
   const GridColumn& column = columns_[std::size_t(index.column())];
   if (column.readOnly) return false;
+  const std::string text = toCp1252(value.toString());
+  if (column.check) {
+    if (const std::optional<std::string> problem = column.check(text)) {
+      emit engineError(fromCp1252(*problem), {});
+      return false;
+    }
+  }
   const int before = currentRow();
   const bool ok = guarded([&] {
     if (currentRow() != index.row()) table_.MoveToRow(std::size_t(index.row()));
     if (!table_.Editing()) table_.Edit();
-    table_.FieldByName(column.field).SetAsString(toCp1252(value.toString()));
+    table_.FieldByName(column.field).SetAsString(text);
   });
   if (before != currentRow()) {
     rowsMayHaveChanged();
     emit currentRowChanged(currentRow());
-  } else {
+  } else if (ok) {
+    // Not for a refused value: an open editor would be given the stored
+    // value back in place of what was typed.
     emit dataChanged(index, index);
   }
   emit stateChanged();

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct GridColumn {
   int widthChars = 10;
   std::string title;
   bool readOnly = false;
+  // Why a typed text cannot go into the field (code page 1252), or nothing
+  // when it can; the field's own conversion is checked after this.
+  std::function<std::optional<std::string>(const std::string&)> check;
 };
 
 class TableModel : public QAbstractTableModel {
@@ -39,7 +44,8 @@ class TableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // Puts the row into edit mode (storing another pending row first) and sets
-  // the field from the text; a value the field refuses stores nothing.
+  // the field from the text; a value the column's check or the field refuses
+  // stores nothing, changes nothing and returns false (engineError says why).
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   const std::vector<GridColumn>& columns() const { return columns_; }

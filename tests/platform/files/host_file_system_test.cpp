@@ -56,6 +56,33 @@ TEST_F(HostFileSystemTest, TakesHostPathsAsTheyAre) {
   EXPECT_EQ(fs.hostPath("C:\\HXTEMP\\VALENCIA\\horprof.dbf"), wine.prefix() + "/dosdevices/c:/HXTEMP/Valencia/HORPROF.DBF");
 }
 
+// A host path names its file exactly; existingFileSpelling finds the file
+// as a DOS path would, so that a file spelled in other letters is changed
+// rather than doubled.
+TEST_F(HostFileSystemTest, ExistingFileSpellingFindsAHostFileWhateverItsCase) {
+  const stdfs::path folder = wine.root() / "programa";
+  WinePrefix::writeHostFile(folder / "HORVEX.INI", "x");
+  WinePrefix::writeHostFile(folder / "Otro.ini", "y");
+  stdfs::create_directories(folder / "horvex.dir");
+  struct Case {
+    std::string asked, found;
+  };
+  for (const Case& c : std::vector<Case>{
+           {(folder / "Horvex.ini").string(), (folder / "HORVEX.INI").string()},
+           {(folder / "HORVEX.INI").string(), (folder / "HORVEX.INI").string()},
+           {(folder / "otro.INI").string(), (folder / "Otro.ini").string()},
+           // No such file: as written, for a new one.
+           {(folder / "Nuevo.ini").string(), (folder / "Nuevo.ini").string()},
+           // A folder is not the file.
+           {(folder / "HORVEX.DIR").string(), (folder / "HORVEX.DIR").string()},
+           // A folder that is not there.
+           {(wine.root() / "nohay" / "Horvex.ini").string(), (wine.root() / "nohay" / "Horvex.ini").string()},
+           // DOS paths match by any spelling already.
+           {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "C:\\HXTEMP\\VALENCIA\\horprof.dbf"}}) {
+    EXPECT_EQ(existingFileSpelling(fs, c.asked), c.found) << c.asked;
+  }
+}
+
 TEST_F(HostFileSystemTest, CodesComeFromTheSystemsErrors) {
   EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\VALENCIA\\soluc.dbf"), "No se encuentra el archivo");
   EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\MADRID\\soluc.dbf"), "Nombre de archivo inv\xE1lido");

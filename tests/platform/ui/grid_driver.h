@@ -45,6 +45,13 @@ inline void type(const QString& text) {
 }
 
 inline QModelIndex current(const DataGrid& grid) { return grid.currentIndex(); }
+
+// Waits (running the event loop) until `done` holds; false after the timeout.
+// For gtest: Qt's QTRY_ macros only return from the test on a failure.
+template <typename Done>
+bool eventually(Done done, int timeoutMs = 5000) {
+  return QTest::qWaitFor(done, timeoutMs);
+}
 inline bool editorOpen(const DataGrid& grid) {
   return grid.isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != &grid;
 }
