@@ -47,7 +47,8 @@ class GridDelegate : public QStyledItemDelegate {
     if (editor != nullptr && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if ((isEnter(key) && !(key->modifiers() & Qt::ControlModifier)) || isTab(key)) {
-        grid_->editorAdvance(editor, isEnter(key) || forwards(key), isTab(key) && (key->modifiers() & Qt::ControlModifier));
+        const bool leave = isTab(key) && (key->modifiers() & Qt::ControlModifier);
+        grid_->editorAdvance(editor, isEnter(key) || forwards(key), leave);
         return true;
       }
     }
