@@ -27,7 +27,7 @@ struct GridColumn {
   bool readOnly = false;
   // Why a typed text cannot go into the field (code page 1252), or nothing
   // when it can; the field's own conversion is checked after this.
-  std::function<std::optional<std::string>(const std::string&)> check;
+  std::function<std::optional<std::string>(const std::string&)> check = nullptr;
 };
 
 class TableModel : public QAbstractTableModel {
