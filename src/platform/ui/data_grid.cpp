@@ -216,12 +216,16 @@ bool DataGrid::atEdge(bool forward) const {
 }
 
 void DataGrid::leave(bool forward) {
-  // The dialog's own Tab order, past the grid's cells.
-  QWidget::focusNextPrevChild(forward);
+  // The dialog's own Tab order, past the grid's cells: the view's version of
+  // this call would move from cell to cell instead, so it is passed over.
+  QWidget::focusNextPrevChild(forward);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool DataGrid::focusNextPrevChild(bool next) {
-  if (state() != QAbstractItemView::EditingState && atEdge(next)) return QWidget::focusNextPrevChild(next);
+  // At the last (first) cell the dialog's Tab order goes on past the grid.
+  if (state() != QAbstractItemView::EditingState && atEdge(next)) {
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
+  }
   return QTableView::focusNextPrevChild(next);
 }
 
