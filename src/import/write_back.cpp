@@ -136,6 +136,16 @@ void makeBackup(FileSystem& fs, const std::string& folder, std::vector<Target>& 
   }
 }
 
+// A school file that MIRSAL (or any program) holds open or locked must not be
+// replaced; finding that out on the second file would mean undoing the
+// first, so every target is tried before the first is replaced. Our own
+// exclusive open conflicts with any lock another program holds on it.
+void refuseHeldTargets(FileSystem& fs, const std::vector<Target>& targets) {
+  for (const Target& target : targets) {
+    if (target.existed) fs.openReadWrite(target.path, files::Share::Exclusive)->close();
+  }
+}
+
 void removeReplacements(FileSystem& fs, const std::vector<Target>& targets) {
   for (const Target& target : targets) {
     if (fs.fileExists(target.replacement)) fs.remove(target.replacement);
@@ -156,7 +166,7 @@ void undo(FileSystem& fs, const std::string& schoolFolder, std::vector<Target>& 
       concerned = target->path;
       if (target->existed) {
         copySynced(fs, target->replacement, target->backup);
-        fs.rename(target->replacement, target->path);
+        fs.replace(target->replacement, target->path);
       } else if (!fs.remove(target->path)) {
         throw files::FileError(files::kAccessDenied, target->path);
       }
@@ -221,8 +231,9 @@ std::string writeBack(FileSystem& fs, const std::string& schoolFolder, const std
 
   try {
     for (const Target& target : targets) copySynced(fs, target.replacement, target.source);
+    refuseHeldTargets(fs, targets);
     for (Target& target : targets) {
-      fs.rename(target.replacement, target.path);
+      fs.replace(target.replacement, target.path);
       target.replaced = true;
     }
     fs.syncDirectory(schoolFolder);

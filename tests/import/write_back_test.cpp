@@ -18,6 +18,7 @@
 #include "platform/text/messages.h"
 #include "support/error_text.h"
 #include "support/fault_loop.h"
+#include "support/lock_holder.h"
 #include "support/wine_prefix.h"
 
 namespace th::importing {
@@ -409,6 +410,67 @@ TEST(WriteBackOnDisk, ReplacesTheSchoolsOwnFilesAndUndoesAFailedRename) {
   test::WinePrefix::writeHostFile(mirsal / "x.tmp", "renamed");
   host.rename("C:\\MIRSAL\\x.tmp", "C:\\MIRSAL\\horgrup.dbf");
   EXPECT_TRUE(onDisk() == (std::map<std::string, std::string>{{"HORGRUP.DBF", "renamed"}, {"horprof.dbf", kNewProf}}));
+}
+
+// A Windows program under Wine holding one school table with a byte-range
+// lock (a read lock as much as a write lock): the write-back refuses before
+// it replaces either table, naming the held one.
+TEST(WriteBackOnDisk, AFileAnotherProgramHoldsLockedStopsItBeforeAnyReplace) {
+  namespace stdfs = std::filesystem;
+  for (const auto kind : {test::LockHolder::Kind::Read, test::LockHolder::Kind::Write}) {
+    SCOPED_TRACE(kind == test::LockHolder::Kind::Read ? "read lock" : "write lock");
+    test::WinePrefix wine;
+    files::HostFileSystem host{files::DriveMap(wine.prefix())};
+    const stdfs::path mirsal = wine.driveC() / "MIRSAL";
+    test::WinePrefix::writeHostFile(mirsal / "horgrup.dbf", kOldGrup);
+    test::WinePrefix::writeHostFile(mirsal / "HORPROF.DBF", kOldProf);
+    test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horgrup.dbf", kNewGrup);
+    test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horprof.dbf", kNewProf);
+    test::LockHolder other((mirsal / "HORPROF.DBF").string(), kind);
+    ASSERT_TRUE(other.held());
+    try {
+      writeBack(host, "C:\\MIRSAL", kFiles, "20261212-143005");
+      ADD_FAILURE() << "replaced a table another program holds";
+    } catch (const files::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Acceso al archivo denegado");
+      EXPECT_EQ(e.path(), "C:\\MIRSAL\\HORPROF.DBF");
+    }
+    EXPECT_TRUE(test::WinePrefix::readHostFile(mirsal / "horgrup.dbf") == kOldGrup);
+    EXPECT_TRUE(test::WinePrefix::readHostFile(mirsal / "HORPROF.DBF") == kOldProf);
+    std::set<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(mirsal)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"horgrup.dbf", "HORPROF.DBF"}));
+  }
+}
+
+// The school's files keep their mode and, where the program may set it,
+// their owner: MIRSAL's users must still reach them after an import.
+TEST(WriteBackOnDisk, TheNewTablesKeepTheModeAndOwnerOfTheOldOnes) {
+  namespace stdfs = std::filesystem;
+  test::WinePrefix wine;
+  files::HostFileSystem host{files::DriveMap(wine.prefix())};
+  const stdfs::path mirsal = wine.driveC() / "MIRSAL";
+  test::WinePrefix::writeHostFile(mirsal / "horgrup.dbf", kOldGrup);
+  test::WinePrefix::writeHostFile(mirsal / "horprof.dbf", kOldProf);
+  test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horgrup.dbf", kNewGrup);
+  test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horprof.dbf", kNewProf);
+  ASSERT_EQ(::chmod((mirsal / "horgrup.dbf").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod((mirsal / "horprof.dbf").c_str(), 0660), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((mirsal / "horprof.dbf").c_str(), 1000, 1001), 0);
+  }
+  writeBack(host, "C:\\MIRSAL", kFiles, "20261212-143005");
+  struct stat grup {}, prof {};
+  ASSERT_EQ(::stat((mirsal / "horgrup.dbf").c_str(), &grup), 0);
+  ASSERT_EQ(::stat((mirsal / "horprof.dbf").c_str(), &prof), 0);
+  EXPECT_TRUE(test::WinePrefix::readHostFile(mirsal / "horgrup.dbf") == kNewGrup);
+  EXPECT_EQ(grup.st_mode & 07777, 0640u);
+  EXPECT_EQ(prof.st_mode & 07777, 0660u);
+  if (root) {
+    EXPECT_EQ(prof.st_uid, 1000u);
+    EXPECT_EQ(prof.st_gid, 1001u);
+  }
 }
 
 }  // namespace

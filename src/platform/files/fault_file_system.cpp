@@ -148,6 +148,11 @@ void FaultFileSystem::rename(const std::string& from, const std::string& to) {
   inner_.rename(from, to);
 }
 
+void FaultFileSystem::replace(const std::string& from, const std::string& to) {
+  enter(Op::Rename, from);
+  inner_.replace(from, to);
+}
+
 void FaultFileSystem::syncDirectory(const std::string& directory) {
   enter(Op::SyncDirectory, directory);
   inner_.syncDirectory(directory);

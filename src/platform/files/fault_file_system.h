@@ -3,7 +3,7 @@
 // reaches the user with its text and leaves what was written in place.
 //
 // Counted calls: opening or creating a file, read, write, sync, truncate and
-// close of a file, rename, remove, createDirectories and syncDirectory.
+// close of a file, rename and replace (both logged as Rename), remove, createDirectories and syncDirectory.
 // Queries (fileExists, directoryExists, list, sameFile) and seek/size are
 // passed through uncounted.
 //
@@ -60,6 +60,7 @@ class FaultFileSystem : public FileSystem {
   bool remove(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
+  void replace(const std::string& from, const std::string& to) override;
   std::vector<DirEntry> list(const std::string& directory) override { return inner_.list(directory); }
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }
   void syncDirectory(const std::string& directory) override;

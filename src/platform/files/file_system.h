@@ -79,7 +79,15 @@ class FileSystem {
   // empty or could not be deleted.
   virtual bool removeDirectory(const std::string& path) = 0;
   // Renames a file, replacing the target atomically where the system allows.
+  // Refuses when another opener holds either file (32 for an open of this
+  // program, 5 for a lock of another program) or the target is read-only (5).
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  // rename(), for a file that takes the place of another: when `to` exists,
+  // `from` first gets its permissions and owner (the owner where the process
+  // may set it), so the replaced file's readers keep their access. A system
+  // whose rename already keeps the replaced file's attributes (ReplaceFileW)
+  // need not override it.
+  virtual void replace(const std::string& from, const std::string& to) { rename(from, to); }
   virtual std::vector<DirEntry> list(const std::string& directory) = 0;
   // True when both paths name the same existing file or folder (other spelling,
   // other letter case, a link).

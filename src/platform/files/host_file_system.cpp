@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,29 +42,49 @@ int errorCode(int err, const std::string& host) {
   throw FileError(errorCode(errno, host), path);
 }
 
-// True when another opener holds the file exclusively. A shared flock() on a
-// descriptor of our own conflicts only with an exclusive one.
-bool heldExclusively(int fd) {
-  int r;
-  do {
-    r = ::flock(fd, LOCK_SH | LOCK_NB);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) return errno == EWOULDBLOCK;
-  ::flock(fd, LOCK_UN);
-  return false;
+// Locks are open-file-description byte-range locks (F_OFD_SETLK) over the
+// whole file, from offset 0 to the largest one: they conflict with the POSIX
+// byte-range locks that Windows programs under Wine take (Wine's LockFile,
+// dBase engines' high-offset locks), and between two opens of our own, in
+// this process or another, as Windows' sharing does.
+struct flock wholeFile(short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // to the largest offset, however far the file grows
+  return fl;
 }
 
-bool heldExclusively(const std::string& host) {
+// The code for a lock that conflicts with ours: another open of this program
+// (an open-file-description lock, reported with pid -1) is a sharing
+// violation as on Windows; a lock another program took on the file (a
+// classic POSIX lock, Wine's among them) is refused as access denied.
+int conflictCode(pid_t holder) { return holder == -1 ? kSharingViolation : kAccessDenied; }
+
+// 0 when nobody else holds a lock that conflicts with a lock of `type` over
+// the whole file; otherwise the code to refuse with.
+int lockConflict(int fd, short type) {
+  struct flock fl = wholeFile(type);
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return 0;  // a file system without locks: nothing to respect
+  return fl.l_type == F_UNLCK ? 0 : conflictCode(fl.l_pid);
+}
+
+// Before a file is deleted or replaced by a rename: 0 when nobody else holds
+// any lock on it (a write-lock probe meets read and write locks alike).
+int lockConflict(const std::string& host, short type) {
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  const bool held = heldExclusively(fd);
+  if (fd < 0) return 0;
+  const int code = lockConflict(fd, type);
   ::close(fd);
-  return held;
+  return code;
 }
 
 class HostFile final : public File {
  public:
-  HostFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  // writable false: the file was opened for reading, even when its
+  // descriptor allows writing (to hold an exclusive lock).
+  HostFile(int fd, std::string path, bool writable) : fd_(fd), path_(std::move(path)), writable_(writable) {}
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
   ~HostFile() override {
@@ -82,7 +101,7 @@ class HostFile final : public File {
   }
 
   std::size_t write(const void* buffer, std::size_t n) override {
-    checkOpen();
+    checkWritable();
     const auto* bytes = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
@@ -115,7 +134,7 @@ class HostFile final : public File {
   }
 
   void truncate(std::uint64_t size) override {
-    checkOpen();
+    checkWritable();
     int r;
     do {
       r = ::ftruncate(fd_, static_cast<off_t>(size));
@@ -143,27 +162,40 @@ class HostFile final : public File {
   void checkOpen() const {
     if (fd_ < 0) throw FileError(kFileNotOpen, path_);
   }
+  // Writing through a handle opened for reading is refused as Windows does.
+  void checkWritable() const {
+    checkOpen();
+    if (!writable_) throw FileError(kAccessDenied, path_);
+  }
   // EBADF on an open descriptor means it was opened for reading only, which
   // Windows reports as access denied.
   [[noreturn]] void fail() const { throw FileError(errno == EBADF ? kAccessDenied : codeFromErrno(errno), path_); }
 
   int fd_;
   std::string path_;
+  bool writable_;
 };
 
-// Takes the lock of share on fd; Share::None only checks that nobody holds
-// the file exclusively, as a plain open fails on Windows then.
-void lock(int fd, Share share, const std::string& path) {
+// Takes the lock of share on fd: a write lock for Exclusive (a read lock when
+// the file could only be opened for reading), a read lock for Shared, which
+// only a writer's lock conflicts with. Share::None takes nothing and only
+// checks that nobody holds a write lock, as a plain open fails on Windows
+// when another opener denies it.
+void lock(int fd, Share share, bool writable, const std::string& path) {
   if (share == Share::None) {
-    if (heldExclusively(fd)) throw FileError(kSharingViolation, path);
+    if (const int code = lockConflict(fd, F_RDLCK)) throw FileError(code, path);
     return;
   }
-  const int op = (share == Share::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  const short type = share == Share::Exclusive && writable ? F_WRLCK : F_RDLCK;
+  struct flock fl = wholeFile(type);
   int r;
   do {
-    r = ::flock(fd, op);
+    r = ::fcntl(fd, F_OFD_SETLK, &fl);
   } while (r != 0 && errno == EINTR);
-  if (r != 0) throw FileError(errno == EWOULDBLOCK ? kSharingViolation : codeFromErrno(errno), path);
+  if (r == 0) return;
+  if (errno != EAGAIN && errno != EACCES) throw FileError(codeFromErrno(errno), path);
+  const int code = lockConflict(fd, type);
+  throw FileError(code != 0 ? code : kSharingViolation, path);
 }
 
 }  // namespace
@@ -178,24 +210,41 @@ std::string HostFileSystem::hostPath(const std::string& path) const {
   return *host;
 }
 
+namespace {
+
+int openDescriptor(const std::string& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
 std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, Share share) {
   const std::string host = hostPath(path);
   int flags = O_CLOEXEC | (mode == Mode::Read ? O_RDONLY : O_RDWR);
   // No O_TRUNC: the file is emptied only once the lock shows nobody else
   // holds it, so an exclusive opener's data is never destroyed.
   if (mode == Mode::Create) flags |= O_CREAT;
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  int fd = -1;
+  bool lockWritable = mode != Mode::Read;
+  // A write lock needs a descriptor open for writing: an exclusive reader
+  // opens one when it may, and falls back to a read lock when it may not.
+  if (mode == Mode::Read && share == Share::Exclusive) {
+    fd = openDescriptor(host, O_CLOEXEC | O_RDWR);
+    lockWritable = fd >= 0;
+  }
+  if (fd < 0) fd = openDescriptor(host, flags);
   if (fd < 0) failWithErrno(host, path);
-  auto file = std::make_unique<HostFile>(fd, path);
+  auto file = std::make_unique<HostFile>(fd, path, mode != Mode::Read);
 
   struct stat st {};
   if (::fstat(fd, &st) != 0) failWithErrno(host, path);
   if (S_ISDIR(st.st_mode)) throw FileError(kAccessDenied, path);
   if (mode != Mode::Read && isReadOnly(st)) throw FileError(kAccessDenied, path);
-  lock(fd, share, path);
+  lock(fd, share, lockWritable, path);
   if (mode == Mode::Create) file->truncate(0);
   return file;
 }
@@ -253,7 +302,7 @@ bool HostFileSystem::remove(const std::string& path) {
   }
   struct stat st {};
   if (!statPath(host, st) || S_ISDIR(st.st_mode) || isReadOnly(st)) return false;
-  if (heldExclusively(host)) return false;
+  if (lockConflict(host, F_RDLCK) != 0) return false;  // a writer's lock, as an exclusive opener's
   return ::unlink(host.c_str()) == 0;
 }
 
@@ -267,17 +316,41 @@ bool HostFileSystem::removeDirectory(const std::string& path) {
   return ::rmdir(host.c_str()) == 0;
 }
 
-void HostFileSystem::rename(const std::string& from, const std::string& to) {
+void HostFileSystem::rename(const std::string& from, const std::string& to) { move(from, to, false); }
+
+void HostFileSystem::replace(const std::string& from, const std::string& to) { move(from, to, true); }
+
+// Any lock on either file keeps it in place: a rename would pull the file
+// from under its holder, who would go on reading and writing a file that no
+// longer has its name.
+void HostFileSystem::move(const std::string& from, const std::string& to, bool keepTargetOwnership) {
   const std::string hostFrom = hostPath(from);
   const std::string hostTo = hostPath(to);
   struct stat st {};
   if (!statPath(hostFrom, st)) failWithErrno(hostFrom, from);
-  if (heldExclusively(hostFrom)) throw FileError(kSharingViolation, from);
+  if (const int code = lockConflict(hostFrom, F_WRLCK)) throw FileError(code, from);
   if (statPath(hostTo, st)) {
     if (S_ISDIR(st.st_mode) || isReadOnly(st)) throw FileError(kAccessDenied, to);
-    if (heldExclusively(hostTo)) throw FileError(kSharingViolation, to);
+    if (const int code = lockConflict(hostTo, F_WRLCK)) throw FileError(code, to);
+    if (keepTargetOwnership) giveOwnership(hostFrom, from, st);
   }
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) failWithErrno(hostTo, to);
+}
+
+// The owner first (changing it may clear the set-id bits), then the mode.
+// Only the superuser may give a file away: anyone else keeps the owner and,
+// where they belong to it, still sets the group.
+void HostFileSystem::giveOwnership(const std::string& host, const std::string& path, const struct stat& target) {
+  struct stat own {};
+  if (!statPath(host, own)) failWithErrno(host, path);
+  if ((own.st_uid != target.st_uid || own.st_gid != target.st_gid) &&
+      ::chown(host.c_str(), target.st_uid, target.st_gid) != 0) {
+    if (errno != EPERM) failWithErrno(host, path);
+    if (own.st_gid != target.st_gid && ::chown(host.c_str(), static_cast<uid_t>(-1), target.st_gid) != 0 &&
+        errno != EPERM)
+      failWithErrno(host, path);
+  }
+  if (::chmod(host.c_str(), target.st_mode & 07777) != 0) failWithErrno(host, path);
 }
 
 std::vector<DirEntry> HostFileSystem::list(const std::string& directory) {

@@ -11,13 +11,18 @@
 //   deleting it fails, whoever runs the program;
 // - an exclusive opener keeps everybody else out: a second exclusive, shared
 //   or plain open, a delete and a rename over it all fail (32 for the opens).
-//   The locks are flock() locks, so they conflict between two opens within
-//   this process as well as between processes;
+//   The locks are open-file-description byte-range locks (F_OFD_SETLK) over
+//   the whole file, so they conflict between two opens within this process,
+//   between processes, and with the POSIX byte-range locks of Windows
+//   programs under Wine: a file such a program holds locked is refused with
+//   5 (access denied) naming it, and it cannot lock a file we hold;
 // - a missing folder in the path gives 3, a missing file in an existing folder 2.
 #pragma once
 
 #include "platform/files/dos_path.h"
 #include "platform/files/file_system.h"
+
+struct stat;
 
 namespace th::files {
 
@@ -35,6 +40,7 @@ class HostFileSystem : public FileSystem {
   bool remove(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
+  void replace(const std::string& from, const std::string& to) override;
   std::vector<DirEntry> list(const std::string& directory) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   void syncDirectory(const std::string& directory) override;
@@ -47,6 +53,8 @@ class HostFileSystem : public FileSystem {
  private:
   enum class Mode { Read, ReadWrite, Create };
   std::unique_ptr<File> open(const std::string& path, Mode mode, Share share);
+  void move(const std::string& from, const std::string& to, bool keepTargetOwnership);
+  static void giveOwnership(const std::string& host, const std::string& path, const struct stat& target);
 
   DriveMap drives_;
 };

@@ -15,12 +15,14 @@
 
 #include "platform/files/file_error.h"
 #include "support/error_text.h"
+#include "support/lock_holder.h"
 #include "support/wine_prefix.h"
 
 namespace th::files {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::LockHolder;
 using test::WinePrefix;
 
 class HostFileSystemTest : public ::testing::Test {
@@ -118,8 +120,10 @@ int inChild(Body body) {
 TEST_F(HostFileSystemTest, AnExclusiveLockHoldsAgainstOtherProcesses) {
   auto held = fs.openReadWrite("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive);
   const std::string host = fs.hostPath("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF");
-  // Another program taking the lock fails; so does our own code in a child.
-  EXPECT_NE(std::system(("flock -n -s '" + host + "' true").c_str()), 0);
+  // A Windows program under Wine locking any byte of it, even the far
+  // offsets dBase engines lock, fails; so does our own code in a child.
+  EXPECT_FALSE(LockHolder(host, LockHolder::Kind::Read).held());
+  EXPECT_FALSE(LockHolder(host, LockHolder::Kind::Read, 0, 1).held());
   const int childCode = inChild([&] {
     HostFileSystem other{DriveMap(wine.prefix())};
     try {
@@ -131,34 +135,96 @@ TEST_F(HostFileSystemTest, AnExclusiveLockHoldsAgainstOtherProcesses) {
   });
   EXPECT_EQ(childCode, kSharingViolation);
   held->close();
-  EXPECT_EQ(std::system(("flock -n -s '" + host + "' true").c_str()), 0);
+  EXPECT_TRUE(LockHolder(host, LockHolder::Kind::Write).held());
 }
 
-TEST_F(HostFileSystemTest, AnotherProcessesLockKeepsUsOut) {
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
+TEST_F(HostFileSystemTest, AnExclusiveReaderLocksOutWritersToo) {
+  auto held = fs.openRead("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive);
   const std::string host = fs.hostPath("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(host.c_str(), O_RDONLY);
-    ::flock(fd, LOCK_EX);
-    char byte = 1;
-    (void)!::write(ready[1], &byte, 1);
-    (void)!::read(release[0], &byte, 1);
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_ERROR_TEXT(fs.openRead("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive), "Error de E/S 32");
-  EXPECT_ERROR_TEXT(fs.create("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"), "Error de E/S 32");
-  EXPECT_FALSE(fs.remove("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"));
+  EXPECT_FALSE(LockHolder(host, LockHolder::Kind::Read).held());
+  char byte = 'x';
+  EXPECT_ERROR_TEXT(held->write(&byte, 1), "Acceso al archivo denegado");  // opened for reading all the same
+  held->close();
   EXPECT_EQ(WinePrefix::readHostFile(host), "horprof");
-  (void)!::write(release[1], &byte, 1);
-  ::waitpid(pid, nullptr, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
-  EXPECT_NO_THROW(fs.openRead("C:\\HXTEMP\\VALENCIA\\HORPROF.DBF", Share::Exclusive));
+}
+
+TEST_F(HostFileSystemTest, AnotherProgramsWriteLockKeepsUsOut) {
+  const std::string path = "C:\\HXTEMP\\VALENCIA\\HORPROF.DBF";
+  const std::string host = fs.hostPath(path);
+  WinePrefix::writeHostFile(valencia() / "nuevo.dbf", "nuevo");
+  LockHolder other(host, LockHolder::Kind::Write);
+  ASSERT_TRUE(other.held());
+  for (Share share : {Share::Exclusive, Share::Shared, Share::None}) {
+    SCOPED_TRACE(int(share));
+    try {
+      fs.openRead(path, share);
+      ADD_FAILURE() << "opened a file another program holds locked";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Acceso al archivo denegado");
+      EXPECT_EQ(e.path(), path);
+    }
+  }
+  EXPECT_ERROR_TEXT(fs.create(path), "Acceso al archivo denegado");
+  EXPECT_FALSE(fs.remove(path));
+  EXPECT_ERROR_TEXT(fs.replace("C:\\HXTEMP\\VALENCIA\\nuevo.dbf", path), "Acceso al archivo denegado");
+  EXPECT_ERROR_TEXT(fs.rename(path, "C:\\HXTEMP\\VALENCIA\\otro.dbf"), "Acceso al archivo denegado");
+  EXPECT_EQ(WinePrefix::readHostFile(host), "horprof");
+  other.release();
+  EXPECT_NO_THROW(fs.openRead(path, Share::Exclusive));
+}
+
+TEST_F(HostFileSystemTest, AnotherProgramsReadLockAllowsReadersButNoReplace) {
+  const std::string path = "C:\\HXTEMP\\VALENCIA\\HORPROF.DBF";
+  WinePrefix::writeHostFile(valencia() / "nuevo.dbf", "nuevo");
+  LockHolder other(fs.hostPath(path), LockHolder::Kind::Read, 0, 1);
+  ASSERT_TRUE(other.held());
+  EXPECT_NO_THROW(fs.openRead(path, Share::Shared));
+  EXPECT_NO_THROW(fs.openRead(path));
+  EXPECT_ERROR_TEXT(fs.openReadWrite(path, Share::Exclusive), "Acceso al archivo denegado");
+  EXPECT_ERROR_TEXT(fs.replace("C:\\HXTEMP\\VALENCIA\\nuevo.dbf", path), "Acceso al archivo denegado");
+  EXPECT_ERROR_TEXT(fs.rename("C:\\HXTEMP\\VALENCIA\\nuevo.dbf", path), "Acceso al archivo denegado");
+  EXPECT_EQ(WinePrefix::readHostFile(valencia() / "HORPROF.DBF"), "horprof");
+  EXPECT_TRUE(fs.fileExists("C:\\HXTEMP\\VALENCIA\\nuevo.dbf"));
+}
+
+TEST_F(HostFileSystemTest, AReplacingFileKeepsTheModeAndOwnerOfTheOneItReplaces) {
+  const stdfs::path target = valencia() / "HORPROF.DBF";
+  ::chmod(target.c_str(), 0640);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(target.c_str(), 1000, 1000), 0);
+  }
+
+  struct Case {
+    const char* how;
+    void (HostFileSystem::*move)(const std::string&, const std::string&);
+    bool keeps;
+  };
+  const Case cases[] = {{"replace", &HostFileSystem::replace, true}, {"rename", &HostFileSystem::rename, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ::chmod(target.c_str(), 0640);
+    fs.create("C:\\HXTEMP\\VALENCIA\\nuevo.tmp")->close();
+    ::chmod(fs.hostPath("C:\\HXTEMP\\VALENCIA\\nuevo.tmp").c_str(), 0664);
+    (fs.*c.move)("C:\\HXTEMP\\VALENCIA\\nuevo.tmp", "C:\\HXTEMP\\VALENCIA\\horprof.dbf");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, 0);  // the new (empty) file took its place
+    EXPECT_EQ((after.st_mode & 07777) == 0640, c.keeps);
+    if (root) {
+      EXPECT_EQ(after.st_uid == 1000 && after.st_gid == 1000, c.keeps);
+    }
+    if (!c.keeps && root) {
+      ASSERT_EQ(::chown(target.c_str(), 1000, 1000), 0);
+    }
+  }
+  // A file that replaces nothing keeps its own mode.
+  fs.create("C:\\HXTEMP\\VALENCIA\\solo.tmp")->close();
+  ::chmod(fs.hostPath("C:\\HXTEMP\\VALENCIA\\solo.tmp").c_str(), 0600);
+  fs.replace("C:\\HXTEMP\\VALENCIA\\solo.tmp", "C:\\HXTEMP\\VALENCIA\\solo.dbf");
+  struct stat alone {};
+  ASSERT_EQ(::stat((valencia() / "solo.dbf").c_str(), &alone), 0);
+  EXPECT_EQ(alone.st_mode & 07777, 0600u);
 }
 
 TEST_F(HostFileSystemTest, ALinkedDriveReachesTheSameFiles) {
