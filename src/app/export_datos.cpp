@@ -23,6 +23,7 @@
 #include "app/help_viewer.h"
 #include "app/ini_file.h"
 #include "data/centres.h"
+#include "data/run_lock.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
 #include "import/import_run.h"
@@ -235,6 +236,7 @@ void TExportarDatos::fillCentres(bool missingIsEmpty) {
 }
 
 void TExportarDatos::prepareWorkingCopy() {
+  const data::RunLock lock(fs_);
   data::PrepararCopiaTrabajo(fs_, directory_, [this](std::string_view component) {
     if (table::Table* t = tables_.byName(component)) t->Close();
   });
@@ -243,12 +245,14 @@ void TExportarDatos::prepareWorkingCopy() {
 // --- the buttons ------------------------------------------------------------
 
 void TExportarDatos::BExportarClick() {
+  const data::RunLock lock(fs_);
   exporting::Exportador run(fs_, tables_, *this, state_);
   run.setLanguage(ui::toCp1252(ComboBoxValCast->currentText()));
   run.BExportarClick();
 }
 
 void TExportarDatos::BImportarClick() {
+  const data::RunLock lock(fs_);
   importing::Importador run(fs_, tables_, *this, state_);
   run.setSchoolFolder(directory_);
   run.setCentre(ui::toCp1252(CBCentro->currentText()));

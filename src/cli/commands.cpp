@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "data/run_lock.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
@@ -26,6 +27,7 @@ void stage(files::FileSystem& fs, data::SchoolTables& tables, const std::string&
 }  // namespace
 
 void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, std::ostream& out) {
+  const data::RunLock lock(fs);
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
   for (const auto& entry : fs.list(data::kWorkingFolder))
@@ -34,6 +36,7 @@ void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, st
 
 void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const std::string& language,
                   std::ostream& out) {
+  const data::RunLock lock(fs);  // held from the staging to the last table counted
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
   ConsoleUi ui;

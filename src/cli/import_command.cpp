@@ -10,6 +10,7 @@
 #include "cli/console_ui.h"
 #include "cli/horario_command.h"
 #include "data/centres.h"
+#include "data/run_lock.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "import/hour_text.h"
@@ -146,6 +147,7 @@ std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
 }
 
 int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  const data::RunLock lock(fs);  // held from the staging to the end of the write-back
   data::SchoolTables tables(fs);
   data::PrepararCopiaTrabajo(fs, options.schoolFolder, [&](std::string_view component) {
     if (table::Table* t = tables.byName(component)) t->Close();

@@ -20,8 +20,10 @@ struct CommandRun {
 };
 
 // `args` are shell words after the program name (quote paths yourself).
-inline CommandRun runCli(const std::filesystem::path& winePrefix, const std::string& args) {
-  const std::string errFile = (winePrefix / "stderr.txt").string();
+// Runs at the same time on one prefix need an `errName` each.
+inline CommandRun runCli(const std::filesystem::path& winePrefix, const std::string& args,
+                         const std::string& errName = "stderr.txt") {
+  const std::string errFile = (winePrefix / errName).string();
   const std::string command =
       fmt::format("WINEPREFIX='{}' {} {} 2>'{}'", winePrefix.string(), TH_CLI_PATH, args, errFile);
   CommandRun r;

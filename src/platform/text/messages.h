@@ -17,6 +17,11 @@ inline constexpr const char* kIoErrorFmt = "Error de E/S {}";                   
 // Working copy.
 inline constexpr const char* kSchoolFolderIsWorkingFolder =
     "La carpeta de datos del centro no puede ser la carpeta de trabajo C:\\HXTEMP\\VALENCIA";
+// A second run while another holds the exchange folder (the window, the batch
+// command, or another copy of either).
+inline constexpr const char* kExchangeFolderInUse =
+    "Otra ejecuci\xF3n de TransHorvexValencia est\xE1 usando C:\\HXTEMP; espere a que termine y vuelva a "
+    "intentarlo";
 
 // Table engine.
 inline constexpr const char* kFieldNotFoundFmt = "No se encuentra el campo '{}'";

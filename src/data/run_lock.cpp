@@ -1,0 +1,22 @@
+#include "data/run_lock.h"
+
+#include "data/working_copy.h"
+#include "platform/error.h"
+#include "platform/files/file_error.h"
+#include "platform/text/messages.h"
+
+namespace th::data {
+
+RunLock::RunLock(files::FileSystem& fs) {
+  if (!fs.directoryExists(kExchangeFolder)) fs.createDirectories(kExchangeFolder);
+  try {
+    file_ = fs.create(kRunLockPath, files::Share::Exclusive);
+  } catch (const files::FileError& e) {
+    if (e.code() == files::kSharingViolation) throw Error(msg::kExchangeFolderInUse, kExchangeFolder);
+    throw;
+  }
+}
+
+RunLock::~RunLock() = default;  // closing the file releases the lock
+
+}  // namespace th::data

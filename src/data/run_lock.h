@@ -1,0 +1,35 @@
+// One run at a time on the exchange folder.
+//
+// Every run that writes under C:\HXTEMP (the working copy made at start-up or
+// on a change of folder, the export, the import, the batch command's stage)
+// holds the run lock for its whole length. The lock is an exclusive open of
+// a small file in the exchange folder: the operating system keeps it for the
+// open file and drops it when the process ends, however it ends, so there is
+// never a stale lock to clean by hand. The file itself stays, empty; it is
+// never deleted, since a second process could otherwise lock a new file of
+// the same name while the first still holds the old one.
+#pragma once
+
+#include <memory>
+
+#include "platform/files/file_system.h"
+
+namespace th::data {
+
+inline constexpr const char* kRunLockPath = "C:\\HXTEMP\\TRANSHORVEX.LCK";
+
+class RunLock {
+ public:
+  // Takes the lock, creating the exchange folder when it is missing. When
+  // another run holds it, throws at once msg::kExchangeFolderInUse naming the
+  // exchange folder; other failures of the file layer go through as they are.
+  explicit RunLock(files::FileSystem& fs);
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+  ~RunLock();
+
+ private:
+  std::unique_ptr<files::File> file_;
+};
+
+}  // namespace th::data
