@@ -236,7 +236,7 @@ void TExportarDatos::fillCentres(bool missingIsEmpty) {
 }
 
 void TExportarDatos::prepareWorkingCopy() {
-  const data::RunLock lock(fs_);
+  const data::RunLock lock(fs_, *this);
   data::PrepararCopiaTrabajo(fs_, directory_, [this](std::string_view component) {
     if (table::Table* t = tables_.byName(component)) t->Close();
   });
@@ -245,14 +245,14 @@ void TExportarDatos::prepareWorkingCopy() {
 // --- the buttons ------------------------------------------------------------
 
 void TExportarDatos::BExportarClick() {
-  const data::RunLock lock(fs_);
+  const data::RunLock lock(fs_, *this);
   exporting::Exportador run(fs_, tables_, *this, state_);
   run.setLanguage(ui::toCp1252(ComboBoxValCast->currentText()));
   run.BExportarClick();
 }
 
 void TExportarDatos::BImportarClick() {
-  const data::RunLock lock(fs_);
+  const data::RunLock lock(fs_, *this);
   importing::Importador run(fs_, tables_, *this, state_);
   run.setSchoolFolder(directory_);
   run.setCentre(ui::toCp1252(CBCentro->currentText()));

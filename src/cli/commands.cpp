@@ -27,7 +27,8 @@ void stage(files::FileSystem& fs, data::SchoolTables& tables, const std::string&
 }  // namespace
 
 void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, std::ostream& out) {
-  const data::RunLock lock(fs);
+  ConsoleUi ui;
+  const data::RunLock lock(fs, ui);
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
   for (const auto& entry : fs.list(data::kWorkingFolder))
@@ -36,10 +37,10 @@ void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, st
 
 void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const std::string& language,
                   std::ostream& out) {
-  const data::RunLock lock(fs);  // held from the staging to the last table counted
+  ConsoleUi ui;
+  const data::RunLock lock(fs, ui);  // held from the staging to the last table counted
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
-  ConsoleUi ui;
   data::RunState state;
   exporting::Exportador run(fs, tables, ui, state);
   run.setLanguage(language);

@@ -147,7 +147,8 @@ std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
 }
 
 int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  const data::RunLock lock(fs);  // held from the staging to the end of the write-back
+  ConsoleUi ui(err);
+  const data::RunLock lock(fs, ui);  // held from the staging to the end of the write-back
   data::SchoolTables tables(fs);
   data::PrepararCopiaTrabajo(fs, options.schoolFolder, [&](std::string_view component) {
     if (table::Table* t = tables.byName(component)) t->Close();
@@ -164,7 +165,6 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
     centre = *options.centre;
   }
 
-  ConsoleUi ui(err);
   ui.answerTeachers = [&](table::Table& proft) { return answerTeachers(options.dnis, proft, err); };
   ui.answerHours = [&](table::Table& plantilla) { answerHours(options.hours, plantilla); };
   data::RunState state;

@@ -1,5 +1,6 @@
 #include "data/run_lock.h"
 
+#include "data/interrupted_runs.h"
 #include "data/working_copy.h"
 #include "platform/error.h"
 #include "platform/files/file_error.h"
@@ -15,6 +16,10 @@ RunLock::RunLock(files::FileSystem& fs) {
     if (e.code() == files::kSharingViolation) throw Error(msg::kExchangeFolderInUse, kExchangeFolder);
     throw;
   }
+}
+
+RunLock::RunLock(files::FileSystem& fs, UserInterface& ui) : RunLock(fs) {
+  for (const std::string& said : recoverInterruptedRuns(fs)) ui.notice(said);
 }
 
 RunLock::~RunLock() = default;  // closing the file releases the lock

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "data/user_interface.h"
 #include "platform/files/file_system.h"
 
 namespace th::data {
@@ -24,6 +25,10 @@ class RunLock {
   // another run holds it, throws at once msg::kExchangeFolderInUse naming the
   // exchange folder; other failures of the file layer go through as they are.
   explicit RunLock(files::FileSystem& fs);
+  // Takes the lock as above, then finishes or undoes what a run killed half
+  // way left behind (recoverInterruptedRuns) and tells the user, one notice
+  // for each thing done, before the run touches anything.
+  RunLock(files::FileSystem& fs, UserInterface& ui);
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
   ~RunLock();

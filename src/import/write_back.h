@@ -1,25 +1,32 @@
 // Putting the rebuilt timetable tables back into the school data folder
 // without ever leaving it half written.
 //
-//   1. the school's current files are copied into a dated backup folder under
-//      the exchange folder (the last few backups are kept);
+//   1. a dated backup folder under the exchange folder gets the journal of
+//      the write-back (data/replacement.h), then a copy of the school's
+//      current files, then its marker COMPLETA.TXT (the last few complete
+//      backups are kept);
 //   2. each new file is copied beside its target under a temporary name and
 //      flushed to disk;
-//   3. the targets are replaced by renames, and the folder is flushed.
+//   3. every target is tried (one held by another program stops it here),
+//      the journal records the commit, the targets are replaced by renames
+//      that keep their mode and owner, and the folder is flushed.
 // At every instant each school file is wholly old or wholly new. On any
 // failure the temporary files are removed, a target already replaced is put
 // back from the backup, and the error goes to the caller: the school data
-// folder holds its old files.
+// folder holds its old files. When the process dies instead, the next start
+// of either program finishes or undoes the write-back from its journal
+// (data/interrupted_runs.h): both tables old, or both new.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "data/interrupted_runs.h"
 #include "platform/files/file_system.h"
 
 namespace th::importing {
 
-inline constexpr const char* kBackupRoot = "C:\\HXTEMP\\COPIAS";
+inline constexpr const char* kBackupRoot = data::kBackupRoot;
 inline constexpr int kBackupsKept = 5;
 // Appended to a school file's name for the copy that is about to replace it
 // (new bytes, or old ones while a failed write-back is undone). No MIRSAL
@@ -40,9 +47,9 @@ struct WriteBackFile {
 //   one replaced, and keeps its spelling; a school file that did not exist is
 //   created with `name`.
 // - The files are replaced in the order given.
-// - After a successful write-back only the newest kBackupsKept backups keep
-//   their files; the file layer cannot delete folders, so older backup
-//   folders are emptied and left in place (an empty one is no backup).
+// - After a successful write-back only the newest kBackupsKept complete
+//   backups are kept; older ones, and folders of ours without their marker,
+//   are removed.
 // - When a replaced file cannot be put back, throws kWriteBackNotRestoredFmt
 //   naming the backup folder, with the file concerned as detail.
 std::string writeBack(files::FileSystem& fs, const std::string& schoolFolder, const std::vector<WriteBackFile>& files,

@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 
+#include "data/interrupted_runs.h"
+#include "data/replacement.h"
 #include "import/import_messages.h"
 #include "platform/files/fault_file_system.h"
 #include "platform/files/file_error.h"
@@ -121,9 +123,16 @@ class WriteBackTest : public ::testing::Test {
       EXPECT_FALSE(succeeded);
       return;
     }
+    // A backup folder that stays is complete: its marker, written last, and
+    // nothing of the write-back's own (its journal) left over.
+    EXPECT_TRUE(memory.fileExists(folder + "\\" + data::kBackupCompleteName));
     const std::map<std::string, std::string> old{{s.grup, kOldGrup}, {s.prof, kOldProf}};
     std::set<std::string> saved;
     for (const std::string& name : namesIn(memory, folder)) {
+      if (name == data::kBackupCompleteName) continue;
+      // A journal that could not be removed after the tables were all
+      // replaced: harmless, the next start finds nothing to do by it.
+      if (succeeded && name == data::kJournalName) continue;
       ASSERT_TRUE(old.contains(name) && !name.empty()) << name;
       EXPECT_TRUE(memory.contents(folder + "\\" + name) == old.at(name)) << name;
       saved.insert(name);
@@ -155,14 +164,17 @@ TEST_F(WriteBackTest, ReplacesBothTablesAfterSavingTheOldOnes) {
   EXPECT_EQ(namesIn(memory, kSchool), (std::set<std::string>{"horgrup.dbf", "horprof.dbf", "profesor.dbf"}));
   EXPECT_TRUE(memory.contents(school("horgrup.dbf")) == kNewGrup);
   EXPECT_TRUE(memory.contents(school("horprof.dbf")) == kNewProf);
-  EXPECT_EQ(namesIn(memory, folder), (std::set<std::string>{"horgrup.dbf", "horprof.dbf"}));
+  EXPECT_EQ(namesIn(memory, folder), (std::set<std::string>{"COMPLETA.TXT", "horgrup.dbf", "horprof.dbf"}));
   EXPECT_TRUE(memory.contents(backup("20261212-143005", "horgrup.dbf")) == kOldGrup);
   EXPECT_TRUE(memory.contents(backup("20261212-143005", "horprof.dbf")) == kOldProf);
   // The working copy is only read.
   EXPECT_TRUE(memory.contents(working("horgrup.dbf")) == kNewGrup);
 
   // Every file written is flushed before it is published by a rename, and
-  // the school folder after the renames; horgrup goes first.
+  // the school folder after the renames; horgrup goes first. The journal is
+  // written before anything else, the marker only once the backups are
+  // flushed, the commit only once the new files are, and the journal goes
+  // once the school folder is flushed.
   std::vector<std::string> order;
   for (const auto& call : fs.log()) {
     if (call.op == Op::Sync || call.op == Op::Rename || call.op == Op::SyncDirectory)
@@ -173,10 +185,14 @@ TEST_F(WriteBackTest, ReplacesBothTablesAfterSavingTheOldOnes) {
   const auto syncDir = [](const std::string& p) { return fmt::format("{} {}", static_cast<int>(Op::SyncDirectory), p); };
   const std::string newGrup = school("horgrup.dbf") + kReplacementSuffix;
   const std::string newProf = school("horprof.dbf") + kReplacementSuffix;
-  EXPECT_EQ(order, (std::vector<std::string>{sync(backup("20261212-143005", "horgrup.dbf")),
+  const std::string journal = folder + "\\DIARIO.NUE";
+  EXPECT_EQ(order, (std::vector<std::string>{sync(journal), rename(journal), syncDir(folder),
+                                             sync(backup("20261212-143005", "horgrup.dbf")),
                                              sync(backup("20261212-143005", "horprof.dbf")), syncDir(folder),
-                                             sync(newGrup), sync(newProf), rename(newGrup), rename(newProf),
-                                             syncDir(kSchool)}));
+                                             sync(backup("20261212-143005", "COMPLETA.TXT")), syncDir(folder),
+                                             sync(newGrup), sync(newProf), sync(journal), rename(journal),
+                                             syncDir(folder), rename(newGrup), rename(newProf), syncDir(kSchool),
+                                             syncDir(folder)}));
 }
 
 TEST_F(WriteBackTest, AFaultAtAnyCallLeavesBothTablesOldOrBothNew) {
@@ -195,7 +211,9 @@ TEST_F(WriteBackTest, AFaultAtAnyCallLeavesBothTablesOldOrBothNew) {
           [&](const test::FaultRun& run) {
             expectOldOrNew(s, !run.threw, stamp, run.n);
             // The first table was in place when the second rename failed.
-            const auto renames = fs.log(Op::Rename);
+            std::vector<FaultFileSystem::Call> renames;
+            for (const auto& call : fs.log(Op::Rename))
+              if (call.path.ends_with(kReplacementSuffix)) renames.push_back(call);
             if (renames.size() >= 2 && renames[1].failed) ++restoresSeen;
           });
       // Backup, replacements, renames and folder syncs: at least 30 calls.
@@ -203,6 +221,99 @@ TEST_F(WriteBackTest, AFaultAtAnyCallLeavesBothTablesOldOrBothNew) {
     }
   }
   EXPECT_EQ(restoresSeen, 2 * static_cast<int>(kScenarios.size()));
+}
+
+// The process dies at every call of the write-back in turn (that call and
+// every later one never reach the disk); the next start of either program
+// finishes or undoes it: both tables old or both new, no stray file beside
+// them, no journal left, and every backup folder complete.
+TEST_F(WriteBackTest, AKillAtAnyCallIsFinishedOrUndoneAtTheNextStart) {
+  int finished = 0, undone = 0;
+  for (const Scenario& s : kScenarios) {
+    long n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(fmt::format("{}, killed at call {}", s.label, n));
+      arrange(s);
+      data::removeFolder(memory, kBackupRoot);
+      const std::string stamp = nextStamp();
+      fs.reset();
+      fs.failAt(n, files::kDeviceIoError, true);
+      try {
+        writeBack(fs, kSchool, kFiles, stamp);
+      } catch (const Error&) {
+      }
+      if (!fs.faultFired()) break;
+
+      const std::vector<std::string> said = data::recoverInterruptedRuns(memory);
+      const std::string grup = school(s.grup.empty() ? "horgrup.dbf" : s.grup);
+      const bool isNew = memory.fileExists(grup) && memory.contents(grup) == kNewGrup;
+      expectOldOrNew(s, isNew, stamp, n);
+      if (memory.directoryExists(kBackupRoot)) {
+        for (const std::string& folder : namesIn(memory, kBackupRoot)) {
+          const std::string path = std::string(kBackupRoot) + "\\" + folder;
+          EXPECT_TRUE(memory.fileExists(path + "\\" + data::kBackupCompleteName)) << folder;
+          EXPECT_FALSE(memory.fileExists(path + "\\" + data::kJournalName)) << folder;
+          EXPECT_FALSE(memory.fileExists(path + "\\DIARIO.NUE")) << folder;
+        }
+      }
+      // A second start finds nothing more to do.
+      EXPECT_TRUE(data::recoverInterruptedRuns(memory).empty());
+      ++(isNew ? finished : undone);
+      // Every kill between the journal's first and last version is reported.
+      if (memory.fileExists(std::string(kBackupRoot) + "\\" + stamp + "\\" + data::kBackupCompleteName) &&
+          memory.contents(school("profesor.dbf")) == kOther && !isNew) {
+        EXPECT_FALSE(said.empty());
+      }
+    }
+    EXPECT_GT(n, 30) << s.label;  // the journal, the backups, the new files, the renames
+  }
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(undone, 0);
+}
+
+// The second rename fails, and the process dies at each call of the undo
+// that follows: the next start puts the first table back as well.
+TEST_F(WriteBackTest, AKillWhileAFailedWriteBackIsUndoneIsUndoneAtTheNextStart) {
+  const Scenario& s = kScenarios[0];
+  arrange(s);
+  fs.reset();
+  writeBack(fs, kSchool, kFiles, nextStamp());
+  long secondRename = 0;
+  for (std::size_t i = 0, seen = 0; i < fs.log().size(); ++i)
+    if (fs.log()[i].op == Op::Rename && fs.log()[i].path.ends_with(kReplacementSuffix) && ++seen == 2)
+      secondRename = static_cast<long>(i) + 1;
+  ASSERT_GT(secondRename, 0);
+
+  int finished = 0, undone = 0;
+  // The kill, on top of the failed rename below it.
+  FaultFileSystem dying{static_cast<files::FileSystem&>(fs)};
+  long k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE(fmt::format("killed {} calls after the failed rename", k));
+    arrange(s);
+    data::removeFolder(memory, kBackupRoot);
+    const std::string stamp = nextStamp();
+    fs.reset();
+    fs.failAt(secondRename, files::kDeviceIoError);
+    dying.reset();
+    dying.failAt(secondRename + k, files::kDeviceIoError, true);
+    try {
+      writeBack(dying, kSchool, kFiles, stamp);
+      ADD_FAILURE() << "no error";
+    } catch (const Error&) {
+    }
+    if (!dying.faultFired()) break;
+    data::recoverInterruptedRuns(memory);
+    // Killed before the undo's journal was written: the write-back is
+    // finished instead, as any kill after the commit.
+    const bool isNew = memory.contents(school("horgrup.dbf")) == kNewGrup;
+    ++(isNew ? finished : undone);
+    expectOldOrNew(s, isNew, stamp, k);
+    EXPECT_FALSE(memory.fileExists(std::string(kBackupRoot) + "\\" + stamp + "\\" + data::kJournalName));
+    EXPECT_TRUE(data::recoverInterruptedRuns(memory).empty());
+  }
+  EXPECT_GT(k, 5);  // the undo's journal, the restore copy and its rename
+  EXPECT_GT(undone, 0);
 }
 
 TEST_F(WriteBackTest, AShortWriteAnywhereIsADiskFullAndChangesNothing) {
@@ -213,13 +324,15 @@ TEST_F(WriteBackTest, AShortWriteAnywhereIsADiskFullAndChangesNothing) {
   // Budgets that stop each write at its start, in its middle and one byte
   // before its end.
   std::vector<std::uint64_t> budgets;
-  std::uint64_t written = 0;
+  std::uint64_t written = 0, tables = 0;
   for (const auto& call : fs.log(Op::Write)) {
     for (const std::uint64_t part : {std::uint64_t{0}, std::uint64_t(call.requested / 2), call.requested - 1})
       budgets.push_back(written + part);
     written += call.requested;
+    if (!call.path.ends_with("DIARIO.NUE") && !call.path.ends_with(data::kBackupCompleteName))
+      tables += call.requested;  // not the journal nor the marker
   }
-  ASSERT_EQ(written, kOldGrup.size() + kOldProf.size() + kNewGrup.size() + kNewProf.size());
+  ASSERT_EQ(tables, kOldGrup.size() + kOldProf.size() + kNewGrup.size() + kNewProf.size());
   for (const std::uint64_t budget : budgets) {
     arrange(s);
     const std::string stamp = nextStamp();
@@ -255,7 +368,8 @@ TEST_F(WriteBackTest, AFailedRestoreNamesTheBackupFolder) {
   writeBack(fs, kSchool, kFiles, nextStamp());
   long secondRename = 0;
   for (std::size_t i = 0, seen = 0; i < fs.log().size(); ++i)
-    if (fs.log()[i].op == Op::Rename && ++seen == 2) secondRename = static_cast<long>(i) + 1;
+    if (fs.log()[i].op == Op::Rename && fs.log()[i].path.ends_with(kReplacementSuffix) && ++seen == 2)
+      secondRename = static_cast<long>(i) + 1;
   ASSERT_GT(secondRename, 0);
 
   // The device goes away between the two renames: nothing can be put back.

@@ -23,6 +23,23 @@ inline constexpr const char* kExchangeFolderInUse =
     "Otra ejecuci\xF3n de TransHorvexValencia est\xE1 usando C:\\HXTEMP; espere a que termine y vuelva a "
     "intentarlo";
 
+// Replacements interrupted by a kill, finished or undone at the next start.
+inline constexpr const char* kJournalDamagedFmt =
+    "No se puede leer el diario {} de una ejecuci\xF3n interrumpida; revise a mano los archivos que nombra";
+inline constexpr const char* kRecoveredBeforeFmt =
+    "Una ejecuci\xF3n anterior se interrumpi\xF3 antes de reemplazar los archivos de {}: siguen como estaban y se "
+    "han borrado los archivos a medio escribir";
+inline constexpr const char* kRecoveredFinishedFmt =
+    "Una ejecuci\xF3n anterior se interrumpi\xF3 mientras reemplazaba los archivos de {}: se ha completado el "
+    "reemplazo ({})";
+inline constexpr const char* kRecoveredUndoneFmt =
+    "Una ejecuci\xF3n anterior se interrumpi\xF3 mientras deshac\xED""a un reemplazo fallido en {}: se han vuelto a "
+    "poner los archivos anteriores ({})";
+inline constexpr const char* kRecoveredExportAside =
+    "Una exportaci\xF3n anterior se interrumpi\xF3 antes de terminar: se han borrado sus tablas a medio hacer y las "
+    "tablas anteriores de C:\\HXTEMP siguen como estaban";
+inline constexpr const char* kRemovedIncompleteBackupFmt = "Se ha borrado la copia de seguridad incompleta {}";
+
 // Table engine.
 inline constexpr const char* kFieldNotFoundFmt = "No se encuentra el campo '{}'";
 inline constexpr const char* kComponentPrefixFmt = "{}: {}";
