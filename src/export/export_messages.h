@@ -7,5 +7,14 @@ inline constexpr const char* kExportDurationNotice =
     "La duraci\xF3n de este Proceso ser\xE1 m\xE1s larga, en funci\xF3n de la cantidad de datos que tengamos en "
     "nuestra MIRSAL.";
 inline constexpr const char* kProcessFinished = "Proceso finalizado";
+// Added on a line of its own to the error that ended an export: the tables
+// are built aside, so nothing of the previous export was changed.
+inline constexpr const char* kPreviousExportKept =
+    "Las tablas de la exportaci\xF3n anterior siguen en C:\\HXTEMP sin cambios";
+// Replacing the tables failed and the previous ones could not be put back;
+// the next start finishes or undoes it from the journal.
+inline constexpr const char* kExportNotRestored =
+    "La exportaci\xF3n ha fallado al reemplazar las tablas de C:\\HXTEMP y no se han podido volver a poner las "
+    "anteriores; se arreglar\xE1 al volver a empezar";
 
 }  // namespace th::msg

@@ -1,6 +1,7 @@
 #include "export/export_run.h"
 
 #include "export/export_messages.h"
+#include "platform/error.h"
 
 namespace th::exporting {
 
@@ -8,6 +9,7 @@ void Exportador::BExportarClick() {
   ui_.notice(msg::kExportDurationNotice);
   ui_.busy(true);
   try {
+    startAside();
     ui_.progress("ASIGVALT, ASIGNOMT");
     ExportarAsignaturas();
     ui_.progress("PROFT");
@@ -22,9 +24,15 @@ void Exportador::BExportarClick() {
     ExportarGruposCursos();
     ui_.progress("ASIGT");
     ExportarAsignaciones();
-  } catch (...) {
+    publishAside();
+  } catch (const Error& e) {
     // The error box comes next: it shows with the normal cursor.
     ui_.busy(false);
+    abandonAside();
+    throw previousTablesKept(e);
+  } catch (...) {
+    ui_.busy(false);
+    abandonAside();
     throw;
   }
   // The generator reads the flag as "the nine tables are complete": raised

@@ -13,7 +13,9 @@
 
 #include "data/school_tables.h"
 #include "data/user_interface.h"
+#include "platform/error.h"
 #include "platform/files/file_system.h"
+#include "platform/files/redirect_file_system.h"
 
 namespace th::exporting {
 
@@ -22,14 +24,19 @@ inline constexpr const char* kExchangeFolder = "C:\\HXTEMP";
 class Exportador {
  public:
   Exportador(files::FileSystem& fs, data::SchoolTables& tables, data::UserInterface& ui, data::RunState& state)
-      : fs_(fs), tables_(tables), ui_(ui), state_(state) {}
+      : outer_(fs), aside_(fs), fs_(aside_), tables_(tables), ui_(ui), state_(state) {}
+  // fs_ refers to the object's own view of the file system.
+  Exportador(const Exportador&) = delete;
+  Exportador& operator=(const Exportador&) = delete;
 
   // The text of the language box: "CASTELLANO" picks the Castilian subject
   // names, anything else the Valencian ones. Code page 1252.
   void setLanguage(std::string text) { language_ = std::move(text); }
 
   // The whole run: the notice, the seven steps, "Proceso finalizado", and in
-  // embedded mode the window closed.
+  // embedded mode the window closed. The steps write their tables aside
+  // (export_aside.cpp); they replace the previous ones together once all are
+  // written. On an error the previous tables stay, and the error says so.
   void BExportarClick();
 
   void ExportarAsignaturas();       // ASIGVALT (tags COD, CODVALEN) and ASIGNOMT
@@ -44,6 +51,16 @@ class Exportador {
   // Deletes C:\HXTEMP\<name>.DBF and .MDX when they exist; failures are ignored.
   void deleteOldTable(const std::string& name);
 
+  // The export aside: the tables redirected into C:\HXTEMP\EXPORTANDO; then
+  // put in place together; or the folder removed after a failure.
+  void startAside();
+  void publishAside();
+  void abandonAside() noexcept;
+  // The error with a line saying the previous tables are still there.
+  static Error previousTablesKept(const Error& e);
+
+  files::FileSystem& outer_;
+  files::RedirectFileSystem aside_;  // the steps' view: their tables aside
   files::FileSystem& fs_;
   data::SchoolTables& tables_;
   data::UserInterface& ui_;

@@ -1,0 +1,201 @@
+// The export is all or nothing: its tables are built aside and replace the
+// previous export together, so a failure or a kill at any call leaves
+// C:\HXTEMP with the previous export whole (or, once replacing has begun
+// and the process dies, the new one whole after the next start).
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <map>
+
+#include "data/interrupted_runs.h"
+#include "data/school_tables.h"
+#include "data/working_copy.h"
+#include "demo_school.h"
+#include "export/export_messages.h"
+#include "export/export_run.h"
+#include "platform/files/fault_file_system.h"
+#include "platform/files/file_error.h"
+#include "platform/files/host_file_system.h"
+#include "platform/files/memory_file_system.h"
+#include "support/lock_holder.h"
+#include "support/school_fixture.h"
+#include "support/wine_prefix.h"
+
+namespace th::exporting {
+namespace {
+
+using files::FaultFileSystem;
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file directly in the exchange folder, by name.
+Snapshot exchangeFiles(files::MemoryFileSystem& fs) {
+  Snapshot files;
+  for (const files::DirEntry& entry : fs.list("C:\\HXTEMP"))
+    if (entry.kind == files::EntryKind::File && entry.name != "TRANSHORVEX.LCK")
+      files[entry.name] = fs.contents("C:\\HXTEMP\\" + entry.name);
+  return files;
+}
+
+class ExportAsideTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tools::writeDemoSchool(memory, "C:\\MIRSAL", 30, 1);
+    data::PrepararCopiaTrabajo(memory, "C:\\MIRSAL", [&](std::string_view name) { tables.byName(name)->Close(); });
+    // The previous export, with an index that the new one no longer writes.
+    exportThrough(memory);
+    memory.put("C:\\HXTEMP\\PROFT.MDX", "an index of an older export");
+    previous = exchangeFiles(memory);
+    // The new export differs in every subject name.
+    language = "CASTELLANO";
+    exportThrough(memory);
+    next = exchangeFiles(memory);
+    restore(previous);
+    ASSERT_NE(next.at("ASIGVALT.DBF"), previous.at("ASIGVALT.DBF"));
+    ASSERT_FALSE(next.contains("PROFT.MDX"));
+  }
+
+  void exportThrough(files::FileSystem& fs) {
+    Exportador run(fs, tables, ui, state);
+    run.setLanguage(language);
+    run.BExportarClick();
+  }
+
+  void restore(const Snapshot& files) {
+    for (const auto& [name, bytes] : exchangeFiles(memory)) memory.remove("C:\\HXTEMP\\" + name);
+    for (const auto& [name, bytes] : files) memory.put("C:\\HXTEMP\\" + name, bytes);
+  }
+
+  // After any ending: the previous export or the new one, whole; nothing of
+  // the run's own left over.
+  void expectWhole(const char* what) {
+    SCOPED_TRACE(what);
+    const Snapshot now = exchangeFiles(memory);
+    EXPECT_TRUE(now == previous || now == next) << "a mixed export";
+    EXPECT_FALSE(memory.directoryExists(data::kExportAside));
+  }
+
+  files::MemoryFileSystem memory;
+  data::SchoolTables tables{memory};
+  test::RecordingUi ui;
+  data::RunState state;
+  std::string language = "VALENCI\xC1";
+  Snapshot previous, next;
+};
+
+// Where the run starts putting its tables in place, in a run that goes
+// through: a little before the folder aside is flushed, which comes right
+// after its ten files are (an open, a flush and a close each).
+long firstCallOfTheSwap(FaultFileSystem& fs) {
+  for (std::size_t i = 0; i < fs.log().size(); ++i)
+    if (fs.log()[i].op == FaultFileSystem::Op::SyncDirectory && fs.log()[i].path == data::kExportAside)
+      return static_cast<long>(i) + 1 - 40;
+  return 0;
+}
+
+TEST_F(ExportAsideTest, AFailureAtAnyCallLeavesThePreviousExport) {
+  FaultFileSystem fs{memory};
+  exportThrough(fs);
+  const long swap = firstCallOfTheSwap(fs);
+  const long calls = fs.calls();
+  ASSERT_GT(swap, 100);
+  int failures = 0;
+  // Every call of the swap, and a spread of the steps' calls before it.
+  for (long n = 1; n <= calls; n += n < swap ? 37 : 1) {
+    SCOPED_TRACE(fmt::format("fault at call {} of {}", n, calls));
+    restore(previous);
+    fs.reset();
+    fs.failAt(n, files::kDeviceIoError);
+    try {
+      exportThrough(fs);
+      // Only a fault in the tidying after the tables were replaced goes
+      // unreported; the new export is in place then.
+      EXPECT_TRUE(exchangeFiles(memory) == next);
+      continue;
+    } catch (const Error& e) {
+      ++failures;
+      EXPECT_TRUE(e.detail().ends_with(msg::kPreviousExportKept)) << e.what() << " / " << e.detail();
+    }
+    EXPECT_TRUE(exchangeFiles(memory) == previous);
+    EXPECT_FALSE(memory.directoryExists(data::kExportAside));
+  }
+  EXPECT_GT(failures, 50);
+}
+
+TEST_F(ExportAsideTest, AKillAtAnyCallOfTheSwapIsFinishedOrUndoneAtTheNextStart) {
+  FaultFileSystem fs{memory};
+  exportThrough(fs);
+  const long swap = firstCallOfTheSwap(fs);
+  const long calls = fs.calls();
+  int finished = 0, undone = 0;
+  for (long n = swap - 5; n <= calls; ++n) {
+    SCOPED_TRACE(fmt::format("killed at call {} of {}", n, calls));
+    restore(previous);
+    fs.reset();
+    fs.failAt(n, files::kDeviceIoError, true);
+    try {
+      exportThrough(fs);
+    } catch (const Error&) {
+    }
+    data::recoverInterruptedRuns(memory);
+    expectWhole("after the next start");
+    ++(exchangeFiles(memory) == next ? finished : undone);
+    EXPECT_TRUE(data::recoverInterruptedRuns(memory).empty());
+  }
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(undone, 0);
+}
+
+TEST_F(ExportAsideTest, AMistypedSchoolFolderKeepsThePreviousTables) {
+  // The working copy of a school folder that does not exist: no asignat.
+  memory.remove("C:\\HXTEMP\\VALENCIA\\asignat.dbf");
+  try {
+    exportThrough(memory);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "No se encuentra el archivo");
+    EXPECT_TRUE(e.detail().ends_with(msg::kPreviousExportKept)) << e.detail();
+  }
+  EXPECT_TRUE(exchangeFiles(memory) == previous);
+  EXPECT_FALSE(memory.directoryExists(data::kExportAside));
+}
+
+// A Windows program under Wine (the generator) holding one of the tables
+// with a byte-range lock: the swap refuses before it replaces any table.
+TEST(ExportAsideOnDisk, ATableAnotherProgramHoldsLockedStopsTheSwap) {
+  namespace stdfs = std::filesystem;
+  test::WinePrefix wine;
+  files::HostFileSystem fs{files::DriveMap(wine.prefix())};
+  tools::writeDemoSchool(fs, "C:\\MIRSAL", 20, 1);
+  data::SchoolTables tables{fs};
+  data::PrepararCopiaTrabajo(fs, "C:\\MIRSAL", [&](std::string_view name) { tables.byName(name)->Close(); });
+  test::RecordingUi ui;
+  data::RunState state;
+  Exportador(fs, tables, ui, state).BExportarClick();
+  std::map<std::string, std::string> before;
+  for (const auto& entry : stdfs::directory_iterator(wine.driveC() / "HXTEMP"))
+    if (entry.is_regular_file()) before[entry.path().filename()] = test::WinePrefix::readHostFile(entry.path());
+
+  test::LockHolder generator((wine.driveC() / "HXTEMP" / "ASIGT.DBF").string(), test::LockHolder::Kind::Read);
+  ASSERT_TRUE(generator.held());
+  Exportador second(fs, tables, ui, state);
+  second.setLanguage("CASTELLANO");
+  try {
+    second.BExportarClick();
+    ADD_FAILURE() << "replaced a table another program holds";
+  } catch (const files::FileError&) {
+    ADD_FAILURE() << "the error lost the note on the previous tables";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Acceso al archivo denegado");
+    EXPECT_TRUE(e.detail().starts_with("C:\\HXTEMP\\ASIGT.DBF\n")) << e.detail();
+  }
+  std::map<std::string, std::string> after;
+  for (const auto& entry : stdfs::directory_iterator(wine.driveC() / "HXTEMP"))
+    if (entry.is_regular_file()) after[entry.path().filename()] = test::WinePrefix::readHostFile(entry.path());
+  EXPECT_TRUE(after == before);
+  EXPECT_FALSE(stdfs::exists(wine.driveC() / "HXTEMP" / "EXPORTANDO"));
+}
+
+}  // namespace
+}  // namespace th::exporting
