@@ -12,6 +12,8 @@ packages=(
   fonts-liberation2          # metric-compatible stand-ins for Arial
   chromium poppler-utils     # the timetable report opened, printed and counted in a real browser
   clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
+  g++-mingw-w64-x86-64-posix # the Windows programs (cmake/mingw-w64.cmake)
+  wine wine64 xvfb xauth     # their tests, under Wine (a display for wineboot)
 )
 missing=()
 for p in "${packages[@]}"; do

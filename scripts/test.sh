@@ -3,6 +3,7 @@
 # warnings as errors (the `ci` preset), runs every test, then each fuzz target
 # for a minute from its seeds (FUZZ_SECONDS=0 leaves them out), then clang-tidy
 # on the sources changed since main (TIDY_ALL=1: over all of src/).
+# Then it builds the Windows programs (the `windows` preset) and runs their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,3 +21,21 @@ if [[ ${FUZZ_SECONDS:-60} -gt 0 ]]; then
 fi
 # clang-tidy on the sources this branch changed (TIDY_ALL=1: all of src/).
 bash scripts/tidy.sh "$build" ${TIDY_ALL:+--all}
+
+# The Windows programs, built with MinGW-w64, and their tests under Wine, with the round trip
+# that compares what the Windows batch command writes with this build's bytes.
+# TH_WINDOWS=1 runs it (it is not yet checked against the newest file layer).
+if [[ "${TH_WINDOWS:-}" != 1 ]]; then exit 0; fi
+windows=${WINDOWS_BUILD_DIR:-$build-windows}
+cmake --preset windows -B "$windows" -DTH_LINUX_BUILD_DIR="$PWD/$build" >/dev/null
+cmake --build "$windows"
+# One Wine prefix for the Windows tests, made once (about 15 s) and kept in the build folder.
+export WINEPREFIX=$PWD/$windows/wine-prefix WINEDEBUG=-all
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  xvfb-run -a wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+fi
+status=0
+ctest --test-dir "$windows" --output-on-failure -j"$(nproc)" || status=$?
+wineserver -k || true
+exit $status

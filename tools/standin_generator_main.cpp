@@ -11,9 +11,11 @@
 #include "platform/error.h"
 #include "platform/files/host_file_system.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/utf8_console.h"
 #include "standin_generator.h"
 
 int main(int argc, char** argv) {
+  th::text::Utf8Console console(argc, argv);
   CLI::App app{
       "Generador de horarios DE PRUEBA (no forma parte del producto; solo para demostraciones y pruebas).\n"
       "Lee las tablas exportadas en C:\\HXTEMP (ASIGT, AULAT) y escribe C:\\HXTEMP\\SOLUC.DBF, colocando cada "
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
   int periods = 6;
   app.add_option("--seed", seed, "Semilla");
   app.add_option("--periods", periods, "Horas de clase al d\u00eda")->check(CLI::IsMember({6, 7}));
-  CLI11_PARSE(app, argc, argv);
+  CLI11_PARSE(app, console.argc(), console.argv());
   th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
   try {
     const th::tools::StandinResult r = th::tools::writeStandinSolution(fs, seed, periods);

@@ -25,14 +25,20 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/utf8_console.h"
 
 namespace {
 
 // Arguments arrive as UTF-8; DOS paths live in code page 1252 inside the
-// program. Host paths stay UTF-8: they go to the host as they are.
+// program. Host paths stay UTF-8 on Linux: they go to the host as they are.
+// On Windows every path is the system's own and a program path.
 std::string programPath(const std::string& argument) {
+#ifdef _WIN32
+  return th::text::utf8ToCp1252(argument);
+#else
   if (th::files::isDosPath(argument)) return th::text::utf8ToCp1252(argument);
   return argument;
+#endif
 }
 
 // A school folder given as a host path is used by its DOS path on the drive
@@ -102,6 +108,7 @@ int fail(const th::Error& e) {
 }  // namespace
 
 static int runCommand(int argc, char** argv) {
+  th::text::Utf8Console console(argc, argv);
   std::setlocale(LC_NUMERIC, "");
 
   CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex"};
@@ -133,7 +140,7 @@ static int runCommand(int argc, char** argv) {
   CLI::App* horario = horarioArgs.add(app);
 
   try {
-    app.parse(argc, argv);
+    app.parse(console.argc(), console.argv());
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;

@@ -179,7 +179,7 @@ TEST_F(WorkingCopyTest, AFailedCopyEndsTheRefreshThere) {
   memory.setReadOnly(working("asignat.dbf"), false);
   // Held open exclusively by another program: the sharing violation.
   auto held = memory.openRead(working("centro.dbf"), files::Share::Exclusive);
-  EXPECT_ERROR_TEXT(run("C:\\MIRSAL"), "Error de E/S 32");
+  EXPECT_ERROR_TEXT(run("C:\\MIRSAL"), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
   EXPECT_TRUE(memory.contents(working("alumnos.fpt")) == bytesOf("alumnos.fpt"));
   EXPECT_EQ(memory.contents(working("centro.dbf")), "old centro.dbf");
 }
@@ -225,6 +225,7 @@ TEST_F(WorkingCopyTest, AFaultAnywhereLeavesTheSchoolFolderAndHorprofAlone) {
   }
 }
 
+#ifndef _WIN32
 // The same on disk, through a Wine prefix whose names differ in case.
 TEST(WorkingCopyOnDisk, CopiesFromADriveRootAndRefusesALinkToTheWorkingFolder) {
   test::WinePrefix wine;
@@ -252,6 +253,7 @@ TEST(WorkingCopyOnDisk, CopiesFromADriveRootAndRefusesALinkToTheWorkingFolder) {
   }
   EXPECT_EQ(test::WinePrefix::readHostFile(valencia / "grupos.dbf"), "disk grupos.dbf");
 }
+#endif
 
 }  // namespace
 }  // namespace th::data

@@ -515,7 +515,7 @@ TEST(WriteBackOnDisk, ReplacesTheSchoolsOwnFilesAndUndoesAFailedRename) {
 
   // horprof read-only: its rename is refused after HORGRUP.DBF was replaced.
   test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horgrup.dbf", "third");
-  ASSERT_EQ(::chmod((mirsal / "horprof.dbf").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((mirsal / "horprof.dbf").string().c_str(), 0444), 0);
   EXPECT_ERROR_TEXT(writeBack(host, "C:\\MIRSAL", kFiles, "20261212-143006"), "Acceso al archivo denegado");
   EXPECT_TRUE(onDisk() == (std::map<std::string, std::string>{{"HORGRUP.DBF", kNewGrup}, {"horprof.dbf", kNewProf}}));
 

@@ -5,12 +5,17 @@
 // the compiler probeProgram() is empty and the tests that need it skip.
 // Build output goes to $XDG_CACHE_HOME/th-dbfprobe, or the system temporary
 // folder, under a lock so that parallel test processes build it once.
+//
+// The checker is a Linux program: the Windows build of the tests has none and
+// skips those tests.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +34,7 @@ struct ProbeResult {
   std::string errors;              // stderr
 };
 
+#ifndef _WIN32
 namespace detail {
 
 inline std::string shellQuote(const std::string& arg) {
@@ -96,5 +102,9 @@ inline ProbeResult runProbe(const std::vector<std::string>& args) {
   for (const std::string& arg : args) command += " " + detail::shellQuote(arg);
   return detail::runShell(command);
 }
+#else
+inline std::optional<std::string> probeProgram() { return std::nullopt; }
+inline ProbeResult runProbe(const std::vector<std::string>&) { return {}; }
+#endif
 
 }  // namespace th::test

@@ -1,8 +1,10 @@
 // DOS paths and the drive map.
 //
-// Drive letters are mapped the way Wine maps them: drive X: is the folder (or
-// symlink) $WINEPREFIX/dosdevices/x: (WINEPREFIX defaults to ~/.wine), so this
-// program and Windows programs run under Wine see the same files.
+// On Linux drive letters are mapped the way Wine maps them: drive X: is the
+// folder (or symlink) $WINEPREFIX/dosdevices/x: (WINEPREFIX defaults to
+// ~/.wine), so this program and Windows programs run under Wine see the same
+// files. On Windows the drives are the real ones; only a map made with a root
+// folder (the tests' throw-away drives) puts drive X: in root\drive_x.
 #pragma once
 
 #include <optional>
@@ -13,11 +15,12 @@ namespace th::files {
 
 class DriveMap {
  public:
-  // winePrefix: the Wine prefix folder (host path). currentDrive: the letter
-  // that "\FOLDER\FILE" paths lie on.
+  // winePrefix: the Wine prefix folder (host path); on Windows the folder
+  // holding the drive_x folders, or empty for the real drives. currentDrive:
+  // the letter that "\FOLDER\FILE" paths lie on.
   explicit DriveMap(std::string winePrefix, char currentDrive = 'C');
-  // From the environment: $WINEPREFIX or ~/.wine; the current drive is the one
-  // the working directory lies on, else C.
+  // From the environment: $WINEPREFIX or ~/.wine (on Windows the real
+  // drives); the current drive is the one the working directory lies on, else C.
   static DriveMap fromEnvironment();
 
   const std::string& winePrefix() const { return prefix_; }

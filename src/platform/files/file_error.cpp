@@ -16,6 +16,8 @@ std::string fileErrorText(int code) {
     case kPathNotFound: return msg::kPathNotFound;
     case kTooManyOpenFiles: return msg::kTooManyOpenFiles;
     case kAccessDenied: return msg::kAccessDenied;
+    case kSharingViolation: return msg::kSharingViolation;
+    case kLockViolation: return msg::kLockViolation;
     case kReadPastEnd: return msg::kReadPastEnd;
     case kDiskFull: return msg::kDiskFull;
     case kInvalidNumericInput: return msg::kInvalidNumericInput;
@@ -46,7 +48,9 @@ int codeFromErrno(int err) {
     case EBUSY:
     case ETXTBSY: return kSharingViolation;
     case ENOSPC:
+#ifdef EDQUOT  // not in the Windows C runtime
     case EDQUOT:
+#endif
     case EFBIG: return kDiskFull;
     case EIO: return kDeviceIoError;
     default: return kUnmappedErrnoBase + err;

@@ -38,7 +38,8 @@ class FileError : public Error {
   int code_;
 };
 
-// The text for a code: "No se encuentra el archivo", ..., "Error de E/S 32".
+// The text for a code: "No se encuentra el archivo", ..., "Error de E/S 32:
+// el archivo está siendo utilizado por otro proceso", "Error de E/S 1117".
 std::string fileErrorText(int code);
 // Maps a POSIX errno to the code above, using the Windows number of the same
 // failure: ENOENT 2; ENOTDIR, ENAMETOOLONG, EINVAL, ELOOP 3; EMFILE, ENFILE 4;

@@ -1,4 +1,7 @@
-// The file layer over the host's POSIX file system.
+// The file layer over the host's file system: POSIX (host_file_system.cpp)
+// on Linux, the Windows API (host_file_system_win32.cpp) on Windows, where
+// DOS paths are the system's own (the rules below are Windows' there, and
+// host paths are Windows paths, UTF-8). What follows is the POSIX build.
 //
 // DOS paths go through the drive map (each existing name matched without
 // regard to case, new names created as written); absolute host paths ("/...")

@@ -12,6 +12,11 @@ inline constexpr const char* kAccessDenied = "Acceso al archivo denegado";      
 inline constexpr const char* kReadPastEnd = "Se intenta leer despu\xE9s del fin del archivo";  // 100
 inline constexpr const char* kDiskFull = "Disco lleno";                                // 101
 inline constexpr const char* kInvalidNumericInput = "Valor num\xE9rico de entrada inv\xE1lido";  // 106
+// A file another program holds: the code, and what it means.
+inline constexpr const char* kSharingViolation =
+    "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso";           // 32
+inline constexpr const char* kLockViolation =
+    "Error de E/S 33: otro proceso tiene bloqueada una parte del archivo";            // 33
 inline constexpr const char* kIoErrorFmt = "Error de E/S {}";                          // any other code
 
 // Working copy.

@@ -20,7 +20,7 @@ using test::WinePrefix;
 const std::string kNotFound = "No se encuentra el archivo";
 const std::string kBadPath = "Nombre de archivo inv\xE1lido";
 const std::string kDenied = "Acceso al archivo denegado";
-const std::string kShared = "Error de E/S 32";
+const std::string kShared = "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso";
 
 // A file system under test with the one thing the interface cannot do:
 // setting the read-only attribute.
@@ -28,6 +28,10 @@ struct Subject {
   std::unique_ptr<WinePrefix> wine;
   std::unique_ptr<FileSystem> fs;
   std::function<void(const std::string&)> makeReadOnly;
+  // The Windows build's host file system keeps two rules of Windows that the
+  // others only approximate: an exclusive open fails while any other handle
+  // is open, and an open file cannot be deleted.
+  bool windowsHandles = false;
 };
 
 using Factory = Subject (*)();
@@ -43,7 +47,13 @@ Subject hostSubject() {
   auto host = std::make_unique<HostFileSystem>(DriveMap(wine->prefix()));
   auto* raw = host.get();
   return {std::move(wine), std::move(host),
-          [raw](const std::string& path) { ::chmod(raw->hostPath(path).c_str(), 0444); }};
+          [raw](const std::string& path) { ::chmod(raw->hostPath(path).c_str(), 0444); },
+#ifdef _WIN32
+          true
+#else
+          false
+#endif
+  };
 }
 
 void writeFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
@@ -156,7 +166,7 @@ TEST_P(FileSystemContract, LocksConflictAsWindowsSharingDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.first) << " then " << int(c.second));
     auto held = fs().openReadWrite("C:\\Datos\\Grupos.DBF", c.first);
-    if (c.conflict) {
+    if (c.conflict || (subject.windowsHandles && c.second == Share::Exclusive)) {
       EXPECT_ERROR_TEXT(fs().openRead("c:\\datos\\grupos.dbf", c.second), kShared);
     } else {
       EXPECT_NO_THROW(fs().openRead("c:\\datos\\grupos.dbf", c.second));
@@ -244,6 +254,17 @@ TEST_P(FileSystemContract, CreateDirectoriesMakesEveryMissingLevel) {
 
 TEST_P(FileSystemContract, AnOpenFileOutlivesItsName) {
   auto open = fs().openRead("C:\\Datos\\Grupos.DBF");
+  if (subject.windowsHandles) {
+    // Windows keeps the name of an open file: the delete is refused and the
+    // handle reads on.
+    EXPECT_FALSE(fs().remove("C:\\Datos\\Grupos.DBF"));
+    char buffer[6] = {};
+    EXPECT_EQ(open->read(buffer, 6), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "grupos");
+    open.reset();
+    EXPECT_TRUE(fs().remove("C:\\Datos\\Grupos.DBF"));
+    return;
+  }
   EXPECT_TRUE(fs().remove("C:\\Datos\\Grupos.DBF"));
   writeFile(fs(), "C:\\Datos\\Grupos.DBF", "nuevo");
   char buffer[6] = {};

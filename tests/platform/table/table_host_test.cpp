@@ -68,9 +68,9 @@ TEST_F(TableHostTest, ExclusiveOpenLocksOutOtherOpeners) {
   first.setExclusive(true);
   first.Open();
   second.setExclusive(true);
-  EXPECT_ERROR_TEXT(second.Open(), "Error de E/S 32");
+  EXPECT_ERROR_TEXT(second.Open(), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
   second.setExclusive(false);
-  EXPECT_ERROR_TEXT(second.Open(), "Error de E/S 32");
+  EXPECT_ERROR_TEXT(second.Open(), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
   first.Close();
   second.Open();  // shared openers may share
   Table third(fs);
