@@ -7,12 +7,32 @@
 # horprof, and shows the result and the backup of the old timetable. It ends
 # with the timetable report: every group's, teacher's and room's timetable,
 # and what the import changed, in one HTML page.
+#
+# With --windows it runs the same round trip with the Windows programs under
+# Wine (drive C: of a real Wine prefix) beside the Linux ones, and shows that
+# both wrote the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTH_BUILD_TESTS=OFF -DTH_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target transhorvex demo_school standin_generator
+
+if [[ "${1:-}" == --windows ]]; then
+  windows=${WINDOWS_BUILD_DIR:-build/windows-release}
+  cmake --preset windows -B "$windows" -DTH_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$windows" --target transhorvex demo_school standin_generator
+  export WINEPREFIX=${DEMO_WINEPREFIX:-$PWD/build/demo-wine-windows} WINEDEBUG=-all
+  if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "== Making the Wine prefix $WINEPREFIX (once)"
+    xvfb-run -a wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  echo "== The Windows programs ($windows/*.exe) under Wine; drive C: is $WINEPREFIX/drive_c"
+  bash scripts/windows-round-trip.sh "$build" "$windows" --show
+  wineserver -k || true
+  exit 0
+fi
 
 # A Wine prefix of our own, so the demo never touches a real ~/.wine.
 export WINEPREFIX=${DEMO_WINEPREFIX:-$PWD/build/demo-wine}

@@ -1,8 +1,13 @@
 #include "cli/show.h"
 
 #include <fmt/format.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <io.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -106,11 +111,22 @@ void showTable(files::FileSystem& fs, const std::string& path, const ShowOptions
   t.Close();
 }
 
+#ifdef _WIN32
+ShowForm defaultShowForm() { return ::_isatty(1) ? ShowForm::Columns : ShowForm::Json; }
+
+std::size_t terminalWidth() {
+  CONSOLE_SCREEN_BUFFER_INFO console{};
+  if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &console)) {
+    const int width = console.srWindow.Right - console.srWindow.Left + 1;
+    if (width > 0) return std::size_t(width);
+  }
+#else
 ShowForm defaultShowForm() { return ::isatty(STDOUT_FILENO) ? ShowForm::Columns : ShowForm::Json; }
 
 std::size_t terminalWidth() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
   if (const char* columns = std::getenv("COLUMNS")) {
     char* end = nullptr;
     const long n = std::strtol(columns, &end, 10);
