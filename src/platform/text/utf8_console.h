@@ -25,7 +25,7 @@ class Utf8Console {
  private:
   std::vector<std::string> arguments_;
   std::vector<char*> pointers_;  // argv(): one per argument, then nullptr
-  unsigned previousOutputCodePage_ = 0;
+  [[maybe_unused]] unsigned previousOutputCodePage_ = 0;  // Windows only
 };
 
 }  // namespace th::text
