@@ -30,6 +30,7 @@
 
 #include "export/codes.h"
 #include "export/export_run.h"
+#include "platform/table/lazy_field.h"
 #include "platform/text/cp1252.h"
 
 namespace th::exporting {
@@ -291,15 +292,15 @@ class StudentWriter {
     if (g.nivel.empty() || g.curso.empty()) return;
     turno_.assign(shiftOf(codgrup));
     out_.Append();
-    out_.FieldByName("EXPED").SetAsString(lazyField(alumnos_, codigo_, "Codigo").AsStringView(scratch_));
-    out_.FieldByName("NOMBRE").SetAsString(lazyField(alumnos_, apenom_, "Apenom").AsStringView(scratch_));
-    out_.FieldByName("TURNO").SetAsString(turno_);
-    out_.FieldByName("NIVEL").SetAsString(g.nivel);
-    out_.FieldByName("CURSO").SetAsString(g.curso);
-    out_.FieldByName("GRUPO").SetAsString(g.grupo);
-    out_.FieldByName("OPCION").SetAsString("");
-    out_.FieldByName("REPITE").SetAsBoolean(lazyField(alumnos_, repite_, "Repite").AsInteger() == 1);
-    writeSubjects(out_.FieldByName("EXPED").text());
+    outExped_().SetAsString(lazyField(alumnos_, codigo_, "Codigo").AsStringView(scratch_));
+    outNombre_().SetAsString(lazyField(alumnos_, apenom_, "Apenom").AsStringView(scratch_));
+    outTurno_().SetAsString(turno_);
+    outNivel_().SetAsString(g.nivel);
+    outCurso_().SetAsString(g.curso);
+    outGrupo_().SetAsString(g.grupo);
+    outOpcion_().SetAsString("");
+    outRepite_().SetAsBoolean(lazyField(alumnos_, repite_, "Repite").AsInteger() == 1);
+    writeSubjects(outExped_().text());
     out_.Post();
   }
 
@@ -337,6 +338,9 @@ class StudentWriter {
   StudentSubjects& subjects_;
   SubjectCodes& codes_;
   Field *codgrup_ = nullptr, *codcur_ = nullptr, *codigo_ = nullptr, *apenom_ = nullptr, *repite_ = nullptr;
+  table::LazyField outExped_{out_, "EXPED"}, outNombre_{out_, "NOMBRE"}, outTurno_{out_, "TURNO"},
+      outNivel_{out_, "NIVEL"}, outCurso_{out_, "CURSO"}, outGrupo_{out_, "GRUPO"}, outOpcion_{out_, "OPCION"},
+      outRepite_{out_, "REPITE"};
   std::array<Field*, kSubjectColumns> asig_{}, div_{};
   std::string scratch_, turno_;
 };

@@ -22,6 +22,7 @@
 
 #include "export/codes.h"
 #include "export/export_run.h"
+#include "platform/table/lazy_field.h"
 
 namespace th::exporting {
 namespace {
@@ -178,6 +179,9 @@ void Exportador::ExportarAsignaciones() {
   horgrup.First();
   const Subject notFound;
   const Field *codgrup = nullptr, *codasig = nullptr, *dni = nullptr;
+  table::LazyField casig(asigt, "CASIG"), cprofOut(asigt, "CPROF"), caula(asigt, "CAULA"), cgrupOut(asigt, "CGRUP"),
+      turno(asigt, "TURNO"), nivel(asigt, "NIVEL"), curso(asigt, "CURSO"), grupo(asigt, "GRUPO"),
+      horas(asigt, "HORAS"), sesiones(asigt, "SESIONES");
   std::string codeScratch, subjectScratch;
   for (; !horgrup.Eof(); horgrup.Next()) {
     if (!codgrup) {
@@ -193,16 +197,16 @@ void Exportador::ExportarAsignaciones() {
     if (written.contains(subject.cod, cprof, cgrup)) continue;
 
     asigt.Append();
-    asigt.FieldByName("CASIG").SetAsString(subject.cod);
-    asigt.FieldByName("CPROF").SetAsString(cprof);
-    asigt.FieldByName("CAULA").SetAsString("");
-    asigt.FieldByName("CGRUP").SetAsString(cgrup);
-    asigt.FieldByName("TURNO").SetAsString("");
-    asigt.FieldByName("NIVEL").SetAsString(g.nivel);
-    asigt.FieldByName("CURSO").SetAsString(g.curso);
-    asigt.FieldByName("GRUPO").SetAsString(g.grupo);
-    asigt.FieldByName("HORAS").SetAsFloat(subject.horas);
-    asigt.FieldByName("SESIONES").SetAsString(onePerHour(subject.hourCount));
+    casig().SetAsString(subject.cod);
+    cprofOut().SetAsString(cprof);
+    caula().SetAsString("");
+    cgrupOut().SetAsString(cgrup);
+    turno().SetAsString("");
+    nivel().SetAsString(g.nivel);
+    curso().SetAsString(g.curso);
+    grupo().SetAsString(g.grupo);
+    horas().SetAsFloat(subject.horas);
+    sesiones().SetAsString(onePerHour(subject.hourCount));
     asigt.Post();
     written.add(subject.cod, cprof, cgrup);
   }

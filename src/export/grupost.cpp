@@ -16,6 +16,7 @@
 
 #include "export/codes.h"
 #include "export/export_run.h"
+#include "platform/table/lazy_field.h"
 
 namespace th::exporting {
 namespace {
@@ -104,6 +105,10 @@ void Exportador::ExportarGruposCursos() {
   grupos.Open();
   grupos.First();
   StoredRows stored;
+  table::LazyField groupAbrev(grupost, "ABREV"), groupTurno(grupost, "TURNO"), groupNivel(grupost, "NIVEL"),
+      groupCurso(grupost, "CURSO"), groupGrupo(grupost, "GRUPO");
+  table::LazyField courseAbrev(cursost, "ABREV"), courseTurno(cursost, "TURNO"), courseNivel(cursost, "NIVEL"),
+      courseCurso(cursost, "CURSO");
   std::string turnoScratch, codeScratch;
   const table::Field *turnoField = nullptr, *codeField = nullptr;
   for (; !grupos.Eof(); grupos.Next()) {
@@ -117,20 +122,20 @@ void Exportador::ExportarGruposCursos() {
 
     if (!stored.hasGroup(turno, g)) {
       grupost.Append();
-      grupost.FieldByName("ABREV").SetAsString(groupAbbreviation(g));
-      grupost.FieldByName("TURNO").SetAsString(turno);
-      grupost.FieldByName("NIVEL").SetAsString(g.nivel);
-      grupost.FieldByName("CURSO").SetAsString(g.curso);
-      grupost.FieldByName("GRUPO").SetAsString(g.grupo);
+      groupAbrev().SetAsString(groupAbbreviation(g));
+      groupTurno().SetAsString(turno);
+      groupNivel().SetAsString(g.nivel);
+      groupCurso().SetAsString(g.curso);
+      groupGrupo().SetAsString(g.grupo);
       grupost.Post();
       stored.addGroup(turno, g);
     }
     if (!stored.hasCourse(turno, g)) {
       cursost.Append();
-      cursost.FieldByName("ABREV").SetAsString(courseAbbreviation(turno, g));
-      cursost.FieldByName("TURNO").SetAsString(turno);
-      cursost.FieldByName("NIVEL").SetAsString(g.nivel);
-      cursost.FieldByName("CURSO").SetAsString(g.curso);
+      courseAbrev().SetAsString(courseAbbreviation(turno, g));
+      courseTurno().SetAsString(turno);
+      courseNivel().SetAsString(g.nivel);
+      courseCurso().SetAsString(g.curso);
       cursost.Post();
       stored.addCourse(turno, g);
     }
