@@ -66,7 +66,9 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
     warnings.push_back(fmt::format(fmt::runtime(msg::kWarnNoTerminatorFmt), baseName(path)));
   if (room > count_) noteExtraRecords(room, warnings);
   onDisk_ = count_;
-  window_.resize(std::max<std::size_t>(kWindowBytes / header_.recordLength, 1) * header_.recordLength);
+  // The window grows as reads need it, no further than this: a small table,
+  // or one only appended to, never pays for a window it does not use.
+  windowLimit_ = std::max<std::size_t>(kWindowBytes / header_.recordLength, 1) * header_.recordLength;
 }
 
 // Room for more records than the header counts is normal after the end mark
@@ -91,7 +93,8 @@ RecordFile::~RecordFile() {
 
 void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
   const std::size_t tableBytes = std::size_t(onDisk_) * header_.recordLength;
-  if (!sequential && tableBytes > window_.size() && tableBytes <= kWholeTableBytes) {
+  const std::size_t windowBytes = std::max(window_.size(), windowLimit_);
+  if (!sequential && tableBytes > windowBytes && tableBytes <= kWholeTableBytes) {
     // Walks in index order jump about the file: a table of modest size is
     // read whole once instead of one system call per record.
     window_.resize(tableBytes);
@@ -100,10 +103,11 @@ void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
     windowCount_ = onDisk_;
     return;
   }
-  const std::uint32_t capacity = std::uint32_t(window_.size() / header_.recordLength);
+  const std::uint32_t capacity = std::uint32_t(windowBytes / header_.recordLength);
   std::uint32_t want = sequential ? capacity : 1;
   want = std::min(want, onDisk_ - recno + 1);
   const std::size_t bytes = std::size_t(want) * header_.recordLength;
+  if (window_.size() < bytes) window_.resize(bytes);
   file_->readAt(header_.recordOffset(recno), window_.data(), bytes);
   windowFirst_ = recno;
   windowCount_ = want;

@@ -75,6 +75,7 @@ class RecordFile {
   std::uint32_t onDisk_ = 0;        // records in the file proper
   std::vector<std::uint8_t> appendBuffer_;  // records onDisk_+1 .. count_
   std::vector<std::uint8_t> window_;
+  std::size_t windowLimit_ = 0;  // the most a sequential read fills at once
   std::uint32_t windowFirst_ = 0, windowCount_ = 0;  // records held in the window
   std::uint32_t lastRead_ = 0;
 };
