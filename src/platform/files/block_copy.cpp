@@ -1,15 +1,14 @@
 #include "platform/files/block_copy.h"
 
-#include <array>
-
 #include "platform/files/dos_path.h"
 
 namespace th::files {
 
 namespace {
 
-// One buffer of this size serves every block, so the copy allocates nothing
-// while it runs; the size is the one the working copy has always used.
+// One buffer of this size serves every block; the size is the one the
+// working copy has always used. On the host the kernel copies the bytes
+// without it (File::copyFrom), which stores the same bytes.
 constexpr std::size_t kBlockSize = 2048;
 
 }  // namespace
@@ -21,12 +20,7 @@ void CopiarArchivo(FileSystem& fs, const std::string& destination, const std::st
 
   auto input = fs.openRead(source);
   auto output = fs.create(target);
-  std::array<char, kBlockSize> buffer;
-  for (;;) {
-    const std::size_t got = input->read(buffer.data(), buffer.size());
-    if (got == 0) break;
-    if (output->write(buffer.data(), got) < got) break;
-  }
+  output->copyFrom(*input, kBlockSize);
   output->close();
   input->close();
 }

@@ -1,4 +1,5 @@
-// The block copy of a file, byte for byte, through one 2048-byte buffer.
+// The block copy of a file, byte for byte, in blocks of 2048 bytes (on the
+// host the kernel's own copy, which stores the same bytes).
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include <memory>
+
 #include "platform/files/dos_path.h"
 #include "platform/files/file_error.h"
 #include "platform/text/cp1252.h"
@@ -43,6 +45,19 @@ std::string existingFileSpelling(FileSystem& fs, const std::string& path) {
     if (entry.kind == EntryKind::File && text::equalsNoCase(entry.name, wanted))
       return path.substr(0, cut + 1) + (host ? text::cp1252ToUtf8(entry.name) : entry.name);
   return path;
+}
+
+std::uint64_t File::copyFrom(File& source, std::size_t blockSize) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(blockSize);
+  std::uint64_t stored = 0;
+  for (;;) {
+    const std::size_t got = source.read(buffer.get(), blockSize);
+    if (got == 0) break;
+    const std::size_t put = write(buffer.get(), got);
+    stored += put;
+    if (put < got) break;
+  }
+  return stored;
 }
 
 }  // namespace th::files

@@ -50,6 +50,13 @@ class File {
   void readAt(std::uint64_t position, void* buffer, std::size_t n);
   // Writes all n bytes at position or throws (code 101 on a short write).
   void writeAt(std::uint64_t position, const void* buffer, std::size_t n);
+
+  // Copies the rest of source, from its position, to this file's position and
+  // returns the bytes stored. It stops at the end of source or after the first
+  // short write (a full disk) without an error; a failed read or write throws.
+  // This version reads and writes through one buffer of blockSize bytes; a
+  // file system that can have the system copy the bytes itself overrides it.
+  virtual std::uint64_t copyFrom(File& source, std::size_t blockSize);
 };
 
 enum class EntryKind { File, Directory };

@@ -158,6 +158,33 @@ class HostFile final : public File {
 
   const std::string& path() const override { return path_; }
 
+  // Between two host files the kernel copies the bytes itself (no trip
+  // through a buffer of ours, and on some file systems no copy at all until
+  // one side changes). Whatever it cannot do, from the start or part way, the
+  // buffered copy does from where it stopped: the bytes stored are the same,
+  // and a failure throws from the read or the write that meets it, naming
+  // that file.
+  std::uint64_t copyFrom(File& source, std::size_t blockSize) override {
+    auto* host = dynamic_cast<HostFile*>(&source);
+    if (!host || fd_ < 0 || host->fd_ < 0) return File::copyFrom(source, blockSize);
+    constexpr std::size_t kChunk = std::size_t(1) << 30;
+    std::uint64_t stored = 0;
+    for (;;) {
+      const ssize_t n = ::copy_file_range(host->fd_, nullptr, fd_, nullptr, kChunk, 0);
+      if (n > 0) {
+        stored += static_cast<std::uint64_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n == 0 && stored > 0) {
+        return stored;  // the end of the source
+      } else {
+        // An error, or nothing copied at all: some files (those of /proc)
+        // read as empty to the kernel's copy but not to read().
+        return stored + File::copyFrom(source, blockSize);
+      }
+    }
+  }
+
  private:
   void checkOpen() const {
     if (fd_ < 0) throw FileError(kFileNotOpen, path_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -270,6 +271,46 @@ TEST_P(FileSystemContract, AnOpenFileOutlivesItsName) {
   char buffer[6] = {};
   EXPECT_EQ(open->read(buffer, 6), 6u);
   EXPECT_EQ(std::string(buffer, 6), "grupos");
+}
+
+// The copy a file system may do its own way (the kernel's on the host) keeps
+// the buffered copy's results: the rest of the source from its position, put
+// at the destination's position, both positions left after the bytes moved.
+TEST_P(FileSystemContract, CopyFromMovesTheRestOfTheSourceToTheDestinationsPosition) {
+  struct Case {
+    std::size_t size, from;
+    std::string before;  // the destination's bytes before its position
+  };
+  const Case cases[] = {
+      {0, 0, ""}, {1, 0, ""}, {2048, 0, ""}, {5000, 0, "xy"}, {5000, 4999, ""}, {5000, 5000, "z"},
+      {3 << 20, 1000, "cabecera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " from " << c.from);
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < c.size; ++i) bytes[i] = char((i * 7 + i / 251) % 256);
+    writeFile(fs(), "C:\\Datos\\origen.dbf", bytes);
+    writeFile(fs(), "C:\\Datos\\destino.dbf", c.before + "viejo");
+    auto source = fs().openRead("C:\\Datos\\origen.dbf");
+    auto target = fs().openReadWrite("C:\\Datos\\destino.dbf");
+    source->seek(c.from);
+    target->seek(c.before.size());
+    EXPECT_EQ(target->copyFrom(*source, 2048), c.size - c.from);
+    char probe;
+    EXPECT_EQ(source->read(&probe, 1), 0u);
+    target->write("!", 1);
+    target->close();
+    source->close();
+    // What writing the moved bytes at the position gives.
+    const std::string moved = bytes.substr(c.from) + "!";
+    std::string expected = c.before + "viejo";
+    expected.resize(std::max(expected.size(), c.before.size() + moved.size()));
+    expected.replace(c.before.size(), moved.size(), moved);
+    EXPECT_TRUE(readFile(fs(), "C:\\Datos\\destino.dbf") == expected);
+  }
+  auto source = fs().openRead("C:\\Datos\\Grupos.DBF");
+  auto readOnly = fs().openRead("C:\\Datos\\origen.dbf");
+  EXPECT_ERROR_TEXT(readOnly->copyFrom(*source, 2048), kDenied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, FileSystemContract, ::testing::Values(&memorySubject));

@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/files/block_copy.h"
 #include "platform/files/file_error.h"
 #include "support/error_text.h"
 #include "support/lock_holder.h"
@@ -241,6 +244,17 @@ TEST_F(HostFileSystemTest, ALinkedDriveReachesTheSameFiles) {
   EXPECT_EQ(fs.drives().toDos(fs.hostPath("c:\\enlace\\grupos.dbf")), "D:\\mirsal\\GRUPOS.DBF");
   fs.create("C:\\ENLACE\\nuevo.dbf")->close();
   EXPECT_TRUE(stdfs::exists(elsewhere.root() / "mirsal" / "nuevo.dbf"));
+}
+
+// The kernel's copy refuses files of /proc (some kernels read them as empty);
+// the copy still gives their bytes.
+TEST_F(HostFileSystemTest, ACopyFromAFileTheKernelCannotCopyGoesThroughTheBuffer) {
+  std::ifstream in("/proc/version", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  CopiarArchivo(fs, "C:\\HXTEMP\\VALENCIA\\version.txt", "/proc/version");
+  std::ifstream copied(valencia() / "version.txt", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>()), expected);
 }
 
 }  // namespace
