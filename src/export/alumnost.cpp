@@ -21,6 +21,7 @@
 // them, so a broken table fails at the same student with the engine's error.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -190,7 +191,7 @@ class StudentSubjects {
   StudentSubjects(Table& asigalum, SubjectCodes& codes) : asigalum_(asigalum), codes_(codes) {}
 
   // code: the student's code as EXPED gives it back.
-  const std::vector<std::int32_t>& of(std::string_view code) {
+  std::span<const std::int32_t> of(std::string_view code) {
     makeFilterText(code, filter_);
     if (!built_) {
       built_ = true;
@@ -204,14 +205,16 @@ class StudentSubjects {
       applyFilter();
     }
     if (byFilter_) return filtered();
-    const auto it = byStudent_.find(code);
-    if (it == byStudent_.end()) return none_;
-    if (!it->second.empty() && it->second.front() == kFieldMissing) {
+    const auto it = studentOf_.find(code);
+    if (it == studentOf_.end()) return {};
+    const std::span<const std::int32_t> rows(subjects_.data() + first_[std::size_t(it->second)],
+                                             subjects_.data() + first_[std::size_t(it->second) + 1]);
+    if (!rows.empty() && rows.front() == kFieldMissing) {
       // asigalum has no Codasig: reading the student's rows raises the error.
       syncFilter();
       return filtered();
     }
-    return it->second;
+    return rows;
   }
 
   // Puts the current student's filter on the component, as the walk leaves it
@@ -236,27 +239,36 @@ class StudentSubjects {
   }
 
   // One walk of the whole table with the filter off, grouping the rows by the
-  // text the filter compares.
+  // text the filter compares: every row's student and subject first, then the
+  // subjects laid out student after student, each student's in stored order.
   void build() {
     asigalum_.setFiltered(false);
     const Field& codigo = asigalum_.FieldByName("Codigo");
     const Field* codasig = asigalum_.FindField("Codasig");
     std::string scratch;
+    std::vector<std::int32_t> rowStudent, rowSubject;
     // A student's rows usually follow each other: look the code up only when
     // it changes.
-    auto it = byStudent_.end();
+    auto it = studentOf_.end();
     for (asigalum_.First(); !asigalum_.Eof(); asigalum_.Next()) {
       const std::string_view code = codigo.text();
-      if (it == byStudent_.end() || it->first != code) {
-        it = byStudent_.find(code);
-        if (it == byStudent_.end()) it = byStudent_.try_emplace(std::string(code)).first;
-      }
-      it->second.push_back(codasig ? codes_.find(codasig->AsStringView(scratch)) : kFieldMissing);
+      if (it == studentOf_.end() || it->first != code)
+        it = studentOf_.try_emplace(std::string(code), std::int32_t(studentOf_.size())).first;
+      rowStudent.push_back(it->second);
+      rowSubject.push_back(codasig ? codes_.find(codasig->AsStringView(scratch)) : kFieldMissing);
     }
     asigalum_.setFiltered(true);
+
+    first_.assign(studentOf_.size() + 1, 0);
+    for (const std::int32_t student : rowStudent) ++first_[std::size_t(student) + 1];
+    for (std::size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+    std::vector<std::uint32_t> next(first_.begin(), first_.end() - 1);
+    subjects_.resize(rowSubject.size());
+    for (std::size_t row = 0; row < rowSubject.size(); ++row)
+      subjects_[next[std::size_t(rowStudent[row])]++] = rowSubject[row];
   }
 
-  const std::vector<std::int32_t>& filtered() {
+  std::span<const std::int32_t> filtered() {
     Field* codasig = nullptr;
     std::string scratch;
     rows_.clear();
@@ -269,9 +281,10 @@ class StudentSubjects {
   SubjectCodes& codes_;
   std::string filter_;
   bool built_ = false, byFilter_ = false;
-  TextMap<std::vector<std::int32_t>> byStudent_;
+  TextMap<std::int32_t> studentOf_;     // the filter's text -> student number
+  std::vector<std::uint32_t> first_;    // student n's subjects: [first_[n], first_[n + 1])
+  std::vector<std::int32_t> subjects_;  // every row's subject, student after student
   std::vector<std::int32_t> rows_;
-  const std::vector<std::int32_t> none_;
 };
 
 // The walk of alumnos writing ALUMNOST.
