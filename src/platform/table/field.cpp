@@ -348,7 +348,17 @@ void Field::SetAsInteger(std::int32_t value) {
   switch (f.type) {
     case 'C': return SetAsString(std::to_string(value));
     case 'L': return SetAsBoolean(value != 0);
-    case 'N': case 'F': return putNumber(double(value));
+    case 'N': case 'F': {
+      // A whole number in a field without decimals: its digits as they are
+      // (what putNumber writes for it), without the trip through double.
+      const fmt::format_int digits(value);
+      const std::size_t n = digits.size();
+      if (f.decimals != 0 || n > std::size_t(f.size)) return putNumber(double(value));
+      std::uint8_t* p = writableBytes();
+      std::memset(p, ' ', std::size_t(f.size) - n);
+      std::memcpy(p + f.size - n, digits.data(), n);
+      return;
+    }
     default: cannot("entero");
   }
 }

@@ -214,6 +214,42 @@ TEST_F(TableTest, NumbersAreStoredCorrectlyRounded) {
   }
 }
 
+// A whole number goes into a numeric field as the same number written as a
+// float would: the same digits, or the same error when it does not fit.
+TEST_F(TableTest, WholeNumbersAreStoredAsTheirFloatForm) {
+  fs.createDirectories("C:\\T");
+  Table t(fs);
+  t.setTableName("C:\\T\\N.DBF");
+  t.FieldDefs = {{"D2", FieldKind::Numeric, 8, 2}, {"D0", FieldKind::Numeric, 6, 0}, {"Q", FieldKind::Numeric, 3, 0},
+                 {"I", FieldKind::Integer}};
+  t.CreateTable();
+  t.Open();
+  t.Append();
+  const std::int32_t values[] = {0,    7,      -7,     99,     -99,     999,  -100, 1000,
+                                 12345, -12345, 123456, 999999, -99999, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()};
+  // The field's bytes after the write, or the error's text.
+  auto stored = [&](Field& field, auto write) {
+    try {
+      write(field);
+    } catch (const Error& e) {
+      return std::string("error: ") + e.what();
+    }
+    return std::string(reinterpret_cast<const char*>(t.rowBytes()) + field.info().offset, std::size_t(field.size()));
+  };
+  for (const char* name : {"D2", "D0", "Q", "I"}) {
+    Field& field = t.FieldByName(name);
+    for (const std::int32_t value : values) {
+      SCOPED_TRACE(testing::Message() << name << " " << value);
+      field.SetAsString("");
+      const std::string asFloat = stored(field, [&](Field& f) { f.SetAsFloat(double(value)); });
+      field.SetAsString("");
+      EXPECT_EQ(stored(field, [&](Field& f) { f.SetAsInteger(value); }), asFloat);
+    }
+  }
+  t.Cancel();
+}
+
 TEST_F(TableTest, IndexOrderKeepsEqualKeysInRecordOrder) {
   create();
   Table t(fs);
