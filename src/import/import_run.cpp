@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,7 +29,11 @@ using table::LazyField;
 
 // PROFT as the lookup sees it: ABREV -> DNI of the first row in natural order
 // that has it. Built once instead of walking PROFT for every SOLUC row.
-using TeacherLookup = std::unordered_map<std::string, std::int32_t>;
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TeacherLookup = std::unordered_map<std::string, std::int32_t, TextHash, std::equal_to<>>;
 
 TeacherLookup teacherLookup(table::Table& proft) {
   TeacherLookup dnis;
@@ -192,6 +198,10 @@ void Importador::writeTimetables(table::Table& asigvalt) {
   std::optional<TeacherLookup> dnis;
   std::optional<SubjectLookup> subjects;
   std::unordered_set<std::string> seenTeachers, seenSubjects;
+  // Buffers kept from row to row: a SOLUC row reads and writes without
+  // allocating.
+  std::string scratch, teacher, codgrup;
+  SubjectKey key;
 
   for (soluc.First(); !soluc.Eof(); soluc.Next()) {
     const std::int32_t day = f.dia->AsInteger();
@@ -206,9 +216,9 @@ void Importador::writeTimetables(table::Table& asigvalt) {
       f.pHorad->SetAsString(HoraInicio[std::size_t(period)]);
       f.pHorah->SetAsString(HoraFin[std::size_t(period)]);
     }
-    f.pOcupa->SetAsString(f.aula->AsString());
+    f.pOcupa->SetAsString(f.aula->AsStringView(scratch));
     f.pCodcen->SetAsString(centre_);
-    const std::string teacher = f.prof->AsString();
+    teacher.assign(f.prof->AsStringView(scratch));
     if (!dnis) dnis = teacherLookup(proft_);
     const auto foundTeacher = dnis->find(teacher);
     const std::int32_t dni = foundTeacher == dnis->end() ? 0 : foundTeacher->second;
@@ -228,7 +238,9 @@ void Importador::writeTimetables(table::Table& asigvalt) {
     }
     f.gCodcen->SetAsString(centre_);
     f.gDni->SetAsInteger(dni);
-    SubjectKey key{f.nivel->AsString(), f.curso->AsString(), f.asig->AsString()};
+    key.nivel.assign(f.nivel->AsStringView(scratch));
+    key.curso.assign(f.curso->AsStringView(scratch));
+    key.cod.assign(f.asig->AsStringView(scratch));
     if (!subjects) subjects = subjectLookup(asigvalt);
     const auto foundSubject = subjects->codes.find(key);
     const std::string& codvalen = foundSubject == subjects->codes.end() ? subjects->notFound : foundSubject->second;
@@ -236,7 +248,9 @@ void Importador::writeTimetables(table::Table& asigvalt) {
       ++rowsWithoutSubject_;
       remember(missingSubjects_, seenSubjects, key.nivel + "/" + key.curso + "/" + key.cod);
     }
-    f.gCodgrup->SetAsString(codvalen.substr(0, 4) + f.grupo->AsString());
+    codgrup.assign(codvalen, 0, 4);
+    codgrup.append(f.grupo->AsStringView(scratch));
+    f.gCodgrup->SetAsString(codgrup);
     f.gCodasig->SetAsString(codvalen);
     horgrup.Post();
   }
