@@ -116,9 +116,13 @@ class SubjectCodes {
 
   // The subject code as FindKey takes it: padded with blanks or cut to the key.
   std::int32_t find(std::string_view codasig) {
-    key_.assign(codasig.substr(0, keyLength_));
-    key_.resize(keyLength_, ' ');
-    const auto it = byKey_.find(std::string_view(key_));
+    std::string_view key = codasig.substr(0, keyLength_);
+    if (key.size() < keyLength_) {
+      key_.assign(key);
+      key_.resize(keyLength_, ' ');
+      key = key_;
+    }
+    const auto it = byKey_.find(key);
     return it == byKey_.end() ? kNone : it->second;
   }
 
@@ -293,10 +297,7 @@ class StudentWriter {
   StudentWriter(Table& alumnos, Table& alumnost, ShiftLookup& shifts, StudentSubjects& subjects,
                 SubjectCodes& codes)
       : alumnos_(alumnos), out_(alumnost), shifts_(shifts), subjects_(subjects), codes_(codes) {
-    for (int n = 1; n <= kSubjectColumns; ++n) {
-      asig_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("ASIG{}", n));
-      div_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("DIV{}", n));
-    }
+    for (int n = 1; n <= kSubjectColumns; ++n) asig_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("ASIG{}", n));
   }
 
   void write() {
@@ -339,8 +340,7 @@ class StudentWriter {
       if (n == asig_.size()) subjects_.syncFilter();
       Field& asig = n < asig_.size() ? *asig_[n] : out_.FieldByName(fmt::format("ASIG{}", n + 1));
       asig.SetAsString(cod);
-      Field& div = n < div_.size() ? *div_[n] : out_.FieldByName(fmt::format("DIV{}", n + 1));
-      div.SetAsString("");
+      // DIVn is written empty: it stays as Append left it, blank.
       ++n;
     }
   }
@@ -354,7 +354,7 @@ class StudentWriter {
   table::LazyField outExped_{out_, "EXPED"}, outNombre_{out_, "NOMBRE"}, outTurno_{out_, "TURNO"},
       outNivel_{out_, "NIVEL"}, outCurso_{out_, "CURSO"}, outGrupo_{out_, "GRUPO"}, outOpcion_{out_, "OPCION"},
       outRepite_{out_, "REPITE"};
-  std::array<Field*, kSubjectColumns> asig_{}, div_{};
+  std::array<Field*, kSubjectColumns> asig_{};
   std::string scratch_, turno_;
 };
 
