@@ -92,13 +92,14 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
+  // A read that fails part way leaves no window behind, not a mix of two.
+  windowCount_ = 0;
   const std::size_t tableBytes = std::size_t(onDisk_) * header_.recordLength;
-  const std::size_t windowBytes = std::max(window_.size(), windowLimit_);
+  const std::size_t windowBytes = std::max(windowSize_, windowLimit_);
   if (!sequential && tableBytes > windowBytes && tableBytes <= kWholeTableBytes) {
     // Walks in index order jump about the file: a table of modest size is
     // read whole once instead of one system call per record.
-    window_.resize(tableBytes);
-    file_->readAt(header_.recordOffset(1), window_.data(), tableBytes);
+    file_->readAt(header_.recordOffset(1), windowOf(tableBytes), tableBytes);
     windowFirst_ = 1;
     windowCount_ = onDisk_;
     return;
@@ -107,10 +108,17 @@ void RecordFile::fillWindow(std::uint32_t recno, bool sequential) {
   std::uint32_t want = sequential ? capacity : 1;
   want = std::min(want, onDisk_ - recno + 1);
   const std::size_t bytes = std::size_t(want) * header_.recordLength;
-  if (window_.size() < bytes) window_.resize(bytes);
-  file_->readAt(header_.recordOffset(recno), window_.data(), bytes);
+  file_->readAt(header_.recordOffset(recno), windowOf(bytes), bytes);
   windowFirst_ = recno;
   windowCount_ = want;
+}
+
+std::uint8_t* RecordFile::windowOf(std::size_t bytes) {
+  if (windowSize_ < bytes) {
+    window_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    windowSize_ = bytes;
+  }
+  return window_.get();
 }
 
 const std::uint8_t* RecordFile::readSlow(std::uint32_t recno) {
@@ -120,7 +128,7 @@ const std::uint8_t* RecordFile::readSlow(std::uint32_t recno) {
     record = appendBuffer_.data() + std::size_t(recno - onDisk_ - 1) * header_.recordLength;
   } else {
     if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) fillWindow(recno, recno == lastRead_ + 1);
-    record = window_.data() + std::size_t(recno - windowFirst_) * header_.recordLength;
+    record = window_.get() + std::size_t(recno - windowFirst_) * header_.recordLength;
   }
   lastRead_ = recno;
   if (record[0] == kEofMark && recno <= onDisk_ && !modified_) {
@@ -142,7 +150,7 @@ void RecordFile::write(std::uint32_t recno, const std::uint8_t* record) {
   }
   file_->writeAt(header_.recordOffset(recno), record, len);
   if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
-    std::memcpy(window_.data() + std::size_t(recno - windowFirst_) * len, record, len);
+    std::memcpy(window_.get() + std::size_t(recno - windowFirst_) * len, record, len);
 }
 
 std::uint32_t RecordFile::append(const std::uint8_t* record) {

@@ -40,7 +40,7 @@ class RecordFile {
   const std::uint8_t* read(std::uint32_t recno) {
     // The walk's common case: the record is in the window.
     if (recno - windowFirst_ < windowCount_) {
-      const std::uint8_t* record = window_.data() + std::size_t(recno - windowFirst_) * header_.recordLength;
+      const std::uint8_t* record = window_.get() + std::size_t(recno - windowFirst_) * header_.recordLength;
       if (record[0] != kEndOfFileMark) {
         lastRead_ = recno;
         return record;
@@ -64,6 +64,8 @@ class RecordFile {
   void noteExtraRecords(std::uint64_t room, std::vector<std::string>& warnings);
   void flushAppends();
   void fillWindow(std::uint32_t recno, bool sequential);
+  // The window, at least `bytes` long; growing it forgets the records it held.
+  std::uint8_t* windowOf(std::size_t bytes);
 
   std::string path_;
   std::unique_ptr<files::File> file_;
@@ -74,7 +76,9 @@ class RecordFile {
   std::uint32_t count_ = 0;         // readable records
   std::uint32_t onDisk_ = 0;        // records in the file proper
   std::vector<std::uint8_t> appendBuffer_;  // records onDisk_+1 .. count_
-  std::vector<std::uint8_t> window_;
+  // Never zero-filled: every byte of it that is used was read first.
+  std::unique_ptr<std::uint8_t[]> window_;
+  std::size_t windowSize_ = 0;
   std::size_t windowLimit_ = 0;  // the most a sequential read fills at once
   std::uint32_t windowFirst_ = 0, windowCount_ = 0;  // records held in the window
   std::uint32_t lastRead_ = 0;
