@@ -86,6 +86,20 @@ void BM_PlainCopy(benchmark::State& state) {
   }
 }
 
+// The school folder alone, copied as `cp -r` copies it: the yardstick of the
+// batch command's export (stage + export).
+void BM_CopySchoolFolder(benchmark::State& state) {
+  schoolFolder(int(state.range(0)));
+  const fs::path school = drive().prefix / "drive_c" / fmt::format("ESCOLA{}", state.range(0));
+  const fs::path target = drive().prefix / "school-copy";
+  for (auto _ : state) {
+    fs::remove_all(target);
+    fs::create_directories(target);
+    copyBytes(school, target);
+  }
+}
+
+BENCHMARK(BM_CopySchoolFolder)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainCopy)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Export)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StageAndExport)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -116,6 +130,12 @@ int main(int argc, char** argv) {
       std::cout << fmt::format(
           "{:>6} students: plain copy {:6.1f} ms; export run {:7.1f} ms ({:.2f}x); stage + export {:7.1f} ms ({:.2f}x)\n",
           n, copy, run, run / copy, batch, batch / copy);
+  }
+  for (int n : {500, 5000, 50000}) {
+    const double batch = r.at("BM_StageAndExport", n), folder = r.at("BM_CopySchoolFolder", n);
+    if (batch > 0 && folder > 0)
+      std::cout << fmt::format("{:>6} students: stage + export / copy of the school folder: {:.2f}x (aim: at most 8x)\n",
+                               n, batch / folder);
   }
   for (int n : {500, 5000}) {
     const double small = r.at("BM_Export", n), large = r.at("BM_Export", n * 10);

@@ -167,7 +167,22 @@ void BM_PlainCopy(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 
+// The two files the import puts back into the school folder, copied as plain
+// files: the yardstick of the import.
+void BM_CopyTwoFiles(benchmark::State& state) {
+  prepared();
+  importOnce();
+  const std::vector<fs::path> written = {drive().host("ESCOLA/horgrup.dbf"), drive().host("ESCOLA/horprof.dbf")};
+  const fs::path target = drive().prefix / "copy-two";
+  for (auto _ : state) {
+    fs::remove_all(target);
+    fs::create_directories(target);
+    for (const fs::path& f : written) fs::copy_file(f, target / f.filename());
+  }
+}
+
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyTwoFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -192,6 +207,9 @@ int main(int argc, char** argv) {
         "{} SOLUC rows, {} teachers, {} subjects: plain copy {:.1f} ms; import run {:.1f} ms ({:.2f}x); "
         "without the write-back {:.1f} ms ({:.2f}x)\n",
         kSolucRows, kTeachers, kSubjects, copy, run, run / copy, dry, dry / copy);
+  const double two = r.times["BM_CopyTwoFiles"];
+  if (run > 0 && two > 0)
+    std::cout << fmt::format("import run / copy of the two files it writes: {:.2f}x (aim: at most 8x)\n", run / two);
   benchmark::Shutdown();
   return 0;
 }
