@@ -26,6 +26,11 @@ inline constexpr const char* kNoHelpViewerFmt =
     "No hay ning\xFAn visor de ayuda instalado para abrir {} (instale xchm, kchmviewer o un programa para "
     "xdg-open)";
 
+// The timetable report offered after an import (standalone mode).
+inline constexpr const char* kOfferReportFmt =
+    "\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n{}";
+inline constexpr const char* kReportNotWrittenFmt = "No se ha podido escribir el informe del horario: {}";
+
 // Labels and items of the main window.
 inline constexpr const char* kLabel1 = "Carpeta en la que se encuentran los datos de MIRSAL";
 inline constexpr const char* kLabel2 = "C\xF3" "digo del centro";

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include "export/export_run.h"
 #include "import/import_run.h"
 #include "platform/text/cp1252.h"
+#include "report/timetable_report.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
@@ -255,8 +258,29 @@ void TExportarDatos::BImportarClick() {
   const data::RunLock lock(fs_, *this);
   importing::Importador run(fs_, tables_, *this, state_);
   run.setSchoolFolder(directory_);
-  run.setCentre(ui::toCp1252(CBCentro->currentText()));
+  const std::string centre = ui::toCp1252(CBCentro->currentText());
+  run.setCentre(centre);
+  run.standaloneFinish = [&](const std::string& finished) {
+    offerTimetableReport(finished, run.backupFolder(), centre);
+  };
   run.BImportarClick();
+}
+
+void TExportarDatos::offerTimetableReport(const std::string& finished, const std::string& backupFolder,
+                                          const std::string& centre) {
+  const std::string path = report::reportPathBeside(backupFolder);
+  try {
+    report::ReportOptions options;
+    options.centre = centre;
+    options.language = ui::toCp1252(ComboBoxValCast->currentText());
+    report::writeReportFile(fs_, path, report::importReport(fs_, backupFolder, options));
+  } catch (const Error& e) {
+    // The timetable is written and backed up; only the report is missing.
+    notice(finished + "\n\n" + fmt::format(fmt::runtime(kReportNotWrittenFmt), ui::errorBoxText(e.what(), e.detail())));
+    return;
+  }
+  if (!confirm(finished + "\n\n" + fmt::format(fmt::runtime(kOfferReportFmt), path))) return;
+  if (const std::optional<std::string> host = drives_.toHost(path)) options_.openInBrowser(*host);
 }
 
 void TExportarDatos::BCloseClick() { close(); }
@@ -401,6 +425,16 @@ bool TExportarDatos::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool TExportarDatos::confirm(const std::string& text) {
+  bool yes = false;
+  modal([&] { yes = ui::askYesNo(this, text); });
+  return yes;
+}
+
+void openWithDesktop(const std::string& hostPath) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(hostPath)));
 }
 
 void TExportarDatos::guarded(const std::function<void()>& handler) {

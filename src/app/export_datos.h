@@ -37,6 +37,9 @@ class GradientPanel;
 
 namespace th::app {
 
+// Opens a file with the desktop's program for it (the browser for a page).
+void openWithDesktop(const std::string& hostPath);
+
 struct MainWindowOptions {
   // The command-line parameters without the program's name, code page 1252.
   std::vector<std::string> parameters;
@@ -47,6 +50,8 @@ struct MainWindowOptions {
   std::string initialFolder = "C:\\";
   // How start-up learns whether the parent window exists.
   std::function<ForeignWindowCheck(std::uint32_t)> checkParent = checkForeignWindow;
+  // How a report (a host path) is opened in the user's browser.
+  std::function<void(const std::string&)> openInBrowser = openWithDesktop;
 };
 
 class TExportarDatos : public QWidget, public data::UserInterface {
@@ -65,6 +70,7 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   bool reviewTeachers(table::Table& proft) override;
   void reviewHours(table::Table& plantilla) override;
   void closeMainWindow() override;
+  bool confirm(const std::string& text) override;
 
   const data::RunState& runState() const { return state_; }
   // The folder list's folder (DOS path, code page 1252).
@@ -122,6 +128,10 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   // A run of one of the panels: one at a time, the window painted with its
   // step shown but closed to input, the cursor normal again at its end.
   void runPanel(const std::function<void()>& run);
+  // After a complete standalone import: writes the report of the new
+  // timetable and its changes beside the backup folder and offers it in the
+  // "Proceso finalizado" box.
+  void offerTimetableReport(const std::string& finished, const std::string& backupFolder, const std::string& centre);
   // Runs a handler: its th::Error goes to the error box.
   void guarded(const std::function<void()>& handler);
   void showError(const Error& error);

@@ -172,7 +172,10 @@ ImportOutcome Importador::BImportarClick() {
   noticeMissingLookups();
   ui_.busy(false);
   state_.Transformado = 1;
-  ui_.notice(msg::kImportFinished);
+  if (standaloneFinish && state_.NumParametros != 2)
+    standaloneFinish(msg::kImportFinished);
+  else
+    ui_.notice(msg::kImportFinished);
   if (state_.NumParametros == 2) ui_.closeMainWindow();
   return dryRun_ ? ImportOutcome::DryRun : ImportOutcome::Done;
 }

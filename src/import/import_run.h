@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class Importador {
   // Everything but the write-back into the school data folder: the rebuilt
   // tables stay in the working copy.
   void setDryRun(bool dryRun) { dryRun_ = dryRun; }
+  // Standalone mode only: shows the end of a complete run ("Proceso
+  // finalizado", passed in) instead of the plain notice, so that the window
+  // can offer the timetable report in the same box. Embedded mode keeps the
+  // plain notice and closes the window.
+  std::function<void(const std::string& finished)> standaloneFinish;
 
   ImportOutcome BImportarClick();
 

@@ -61,6 +61,8 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     th::tools::writeDemoSchool(host, "C:\\MIRSAL", 40, 1);
     options.iniPath = (prefix.root() / "programa" / "Horvex.ini").string();
+    // No browser in the tests: the reports the window opens are recorded.
+    options.openInBrowser = [this](const std::string& hostPath) { opened.push_back(hostPath); };
     stdfs::create_directories(prefix.root() / "programa");
   }
 
@@ -101,6 +103,7 @@ class MainWindowTest : public ::testing::Test {
   th::files::HostFileSystem host{th::files::DriveMap(prefix.prefix())};
   th::files::FaultFileSystem fs{host};
   MainWindowOptions options;
+  std::vector<std::string> opened;
 };
 
 }  // namespace th::app::test

@@ -230,9 +230,23 @@ TEST_F(MainWindowImportTest, ReviewedImportRebuildsTheSchoolTimetables) {
   EXPECT_EQ(script.hourDialogs, 1);
   ASSERT_GE(script.boxes.size(), 2u);
   EXPECT_TRUE(script.boxes.front().text.startsWith(q("La duraci\xF3n de este Proceso")));
-  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
   for (const SeenBox& b : script.boxes) EXPECT_NE(b.icon, QMessageBox::Critical) << b.text.toStdString();
   ASSERT_EQ(teachersWithoutDni.size(), 1u);  // the demo school has one such teacher
+  // The last box ends the run and offers the timetable report, written beside
+  // the backup of the old timetable; the script answers yes, which opens it.
+  std::string backupName;
+  for (const auto& e : stdfs::directory_iterator(prefix.driveC() / "HXTEMP" / "COPIAS"))
+    if (e.is_directory()) backupName = e.path().filename().string();
+  const std::string report = "C:\\HXTEMP\\COPIAS\\" + backupName + ".html";
+  EXPECT_EQ(script.boxes.back().text,
+            q("Proceso finalizado\n\n\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n") +
+                QString::fromStdString(report));
+  EXPECT_EQ(script.boxes.back().icon, QMessageBox::Question);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(stdfs::path(opened[0]), prefix.root() / "dosdevices" / "c:" / "HXTEMP" / "COPIAS" / (backupName + ".html"));
+  const std::string page = th::test::WinePrefix::readHostFile(opened[0]);
+  EXPECT_NE(page.find("Resumen de los cambios"), std::string::npos);
+  EXPECT_NE(page.find("Profesores con otro DNI"), std::string::npos);
 
   const auto horprof = schoolTable("horprof.dbf");
   const auto horgrup = schoolTable("horgrup.dbf");

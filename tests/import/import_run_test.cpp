@@ -161,6 +161,39 @@ TEST_F(ImportRunTest, MessagesCursorAndFlagOfACompleteRun) {
   }
 }
 
+TEST_F(ImportRunTest, TheWindowsLastBoxOfAStandaloneRunIsItsOwn) {
+  // Standalone: the hook shows "Proceso finalizado" (after the write-back, so
+  // the backup is known) and the plain notice is not shown; embedded: the
+  // plain notice and the window closes, whatever the hook.
+  for (int parameters : {0, 2}) {
+    SCOPED_TRACE(parameters);
+    tables.closeAll();
+    ui = {};
+    state = {};
+    state.NumParametros = parameters;
+    makeSchool(kProft, kAsigvalt, {{"1", "1", "A1", "GLJ", "ESO", "2", "MAT", "A"}});
+    std::vector<std::string> finished, backups;
+    run.standaloneFinish = [&](const std::string& text) {
+      finished.push_back(text);
+      backups.push_back(run.backupFolder());
+    };
+    ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
+    if (parameters == 2) {
+      EXPECT_TRUE(finished.empty());
+      EXPECT_EQ(ui.notices.back(), "Proceso finalizado");
+      EXPECT_EQ(ui.closes, 1);
+    } else {
+      EXPECT_EQ(finished, std::vector<std::string>{"Proceso finalizado"});
+      ASSERT_EQ(backups.size(), 1u);
+      EXPECT_TRUE(fs.fileExists(backups[0] + "\\horgrup.dbf"));
+      EXPECT_EQ(ui.notices, std::vector<std::string>{msg::kImportDurationNotice});
+      EXPECT_EQ(ui.closes, 0);
+    }
+    EXPECT_EQ(state.Transformado, 1);
+    run.standaloneFinish = nullptr;
+  }
+}
+
 TEST_F(ImportRunTest, SolucMissing) {
   for (int parameters : {0, 2}) {
     SCOPED_TRACE(parameters);

@@ -44,4 +44,15 @@ void showError(QWidget* parent, const std::string& text, const std::string& deta
 
 void showError(QWidget* parent, const Error& error) { showError(parent, error.what(), error.detail()); }
 
+bool askYesNo(QWidget* parent, const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), fromCp1252(boxLines(text)),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(fromCp1252(kYesButton), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(fromCp1252(kNoButton), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace th::ui

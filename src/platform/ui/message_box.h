@@ -24,9 +24,15 @@ std::string errorBoxText(std::string_view text, std::string_view detail = {});
 // LF CR (and sometimes CR LF); each pair, and a lone CR or LF, is one break.
 std::string boxLines(std::string_view text);
 
-// Both return when the user has closed the box.
+inline constexpr const char* kYesButton = "S\xED";
+inline constexpr const char* kNoButton = "No";
+
+// All three return when the user has closed the box.
 void showNotice(QWidget* parent, const std::string& text);
 void showError(QWidget* parent, const std::string& text, const std::string& detail = {});
 void showError(QWidget* parent, const Error& error);
+// A question with the buttons kYesButton (the default) and kNoButton; true for yes.
+// Closing the box answers no.
+bool askYesNo(QWidget* parent, const std::string& text);
 
 }  // namespace th::ui
