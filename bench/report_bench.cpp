@@ -19,6 +19,7 @@
 #include "demo_school.h"
 #include "export/export_run.h"
 #include "import/import_run.h"
+#include "platform/table/table.h"
 #include "report/timetable_report.h"
 #include "standin_generator.h"
 
@@ -33,6 +34,22 @@ constexpr const char* kSchool = "C:\\ESCOLA";
 
 using th::bench::files;
 using th::bench::SilentUi;
+
+// The teacher ID review answered as a user would: every teacher without DNI
+// gets one (the demo school has such teachers).
+class ReviewingUi : public SilentUi {
+ public:
+  bool reviewTeachers(th::table::Table& proft) override {
+    std::int32_t next = 90000000;
+    for (proft.First(); !proft.Eof(); proft.Next()) {
+      if (proft.FieldByName("DNI").AsInteger() != 0) continue;
+      proft.Edit();
+      proft.FieldByName("DNI").SetAsInteger(next++);
+      proft.Post();
+    }
+    return true;
+  }
+};
 
 // Exported once, with a generator solution; returns the first centre.
 const std::string& prepared() {
@@ -52,7 +69,7 @@ const std::string& prepared() {
 
 void importDryRun() {
   th::data::SchoolTables tables(files());
-  SilentUi ui;
+  ReviewingUi ui;
   th::data::RunState state;
   th::importing::Importador run(files(), tables, ui, state);
   run.setSchoolFolder(kSchool);
