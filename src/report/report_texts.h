@@ -4,7 +4,7 @@
 
 namespace th::report::txt {
 
-inline constexpr const char* kDays[] = {"", "Lunes", "Martes", "Mi\xE9rcoles", "Jueves", "Viernes", "S\xE1" "bado",
+inline constexpr const char* kDays[] = {"", "Lunes", "Martes", "Mi\xE9rcoles", "Jueves", "Viernes", "S\341bado",
                                         "Domingo"};
 inline constexpr const char* kTitle = "Horario del centro";
 inline constexpr const char* kTitleWithChanges = "Horario del centro y cambios de la importaci\xF3n";
