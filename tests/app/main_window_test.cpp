@@ -349,12 +349,14 @@ TEST_F(MainWindowTest, AFailedEmbeddedExportLeavesTheFlagDown) {
   options.parameters = {"exportar", "1C00007"};
   BoxAnswerer boxes;
   auto w = start();
-  // The third step (AULAT) fails, after two have written their tables.
+  // The third step (AULAT) fails, after two have written their tables
+  // aside: none of them reaches C:\HXTEMP, which had no export before.
   stdfs::remove(prefix.driveC() / "HXTEMP" / "VALENCIA" / "aulas.dbf");
   QTest::mouseClick(w->BExportar, Qt::LeftButton);
   ASSERT_EQ(boxes.seen.size(), 2u);
   EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
-  EXPECT_TRUE(stdfs::exists(prefix.driveC() / "HXTEMP" / "PROFT.DBF"));
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "PROFT.DBF"));
+  EXPECT_FALSE(stdfs::exists(prefix.driveC() / "HXTEMP" / "EXPORTANDO"));
   EXPECT_EQ(w->runState().Transformado, 0);
   EXPECT_TRUE(w->isVisible());
   QTest::mouseClick(w->BClose, Qt::LeftButton);
