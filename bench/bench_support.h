@@ -17,6 +17,7 @@ namespace th::bench {
 class SilentUi : public data::UserInterface {
  public:
   void notice(const std::string&) override {}
+  bool confirm(const std::string&) override { return true; }
   void busy(bool) override {}
   bool reviewTeachers(table::Table&) override { return true; }
   void reviewHours(table::Table&) override {}

@@ -349,6 +349,12 @@ void TExportarDatos::notice(const std::string& text) {
   modal([&] { ui::showNotice(this, text); });
 }
 
+bool TExportarDatos::confirm(const std::string& text) {
+  bool yes = false;
+  modal([&] { yes = ui::askYesNo(this, text); });
+  return yes;
+}
+
 void TExportarDatos::busy(bool on) {
   if (on == busy_) return;
   busy_ = on;
@@ -425,12 +431,6 @@ bool TExportarDatos::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-bool TExportarDatos::confirm(const std::string& text) {
-  bool yes = false;
-  modal([&] { yes = ui::askYesNo(this, text); });
-  return yes;
 }
 
 void openWithDesktop(const std::string& hostPath) {

@@ -64,13 +64,13 @@ class TExportarDatos : public QWidget, public data::UserInterface {
 
   // data::UserInterface
   void notice(const std::string& text) override;
+  bool confirm(const std::string& text) override;
   void busy(bool on) override;
   // Shows the step in the window and lets it paint; input stays closed.
   void progress(const std::string& step) override;
   bool reviewTeachers(table::Table& proft) override;
   void reviewHours(table::Table& plantilla) override;
   void closeMainWindow() override;
-  bool confirm(const std::string& text) override;
 
   const data::RunState& runState() const { return state_; }
   // The folder list's folder (DOS path, code page 1252).

@@ -22,6 +22,13 @@ void ConsoleUi::notice(const std::string& text) {
   if (terminal_ || !routine(text)) err_ << text::cp1252ToUtf8(text::singleLineBreaks(text)) << '\n';
 }
 
+bool ConsoleUi::confirm(const std::string& text) {
+  err_ << text::cp1252ToUtf8(text::singleLineBreaks(text)) << '\n';
+  err_ << (force ? "--force: se contin\u00faa" : "No, sin --force: la carpeta de datos del centro no se modifica")
+       << '\n';
+  return force;
+}
+
 void ConsoleUi::progress(const std::string& step) {
   if (terminal_) err_ << "... " << text::cp1252ToUtf8(step) << '\n';
 }

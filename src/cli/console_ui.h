@@ -21,6 +21,9 @@ class ConsoleUi : public data::UserInterface {
  public:
   explicit ConsoleUi(std::ostream& err = std::cerr);
   void notice(const std::string& text) override;
+  // The batch cannot ask: the question goes to stderr and the answer is
+  // `force` (the command's --force).
+  bool confirm(const std::string& text) override;
   void busy(bool) override {}
   void progress(const std::string& step) override;
   bool reviewTeachers(table::Table& proft) override;
@@ -30,6 +33,7 @@ class ConsoleUi : public data::UserInterface {
   // Set by the import command: how the reviews are answered.
   std::function<bool(table::Table&)> answerTeachers;
   std::function<void(table::Table&)> answerHours;
+  bool force = false;
 
  private:
   std::ostream& err_;

@@ -16,6 +16,7 @@
 #include "import/hour_text.h"
 #include "import/import_run.h"
 #include "import/teacher_review.h"
+#include "platform/error.h"
 #include "platform/table/table.h"
 #include "platform/text/cp1252.h"
 
@@ -23,9 +24,14 @@ namespace th::cli {
 namespace {
 
 // Texts of the command (code page 1252).
-constexpr const char* kUnknownCentre = "--centre: el centro '{}' no est\xE1 en la lista de centros ({})";
+constexpr const char* kUnknownCentre =
+    "transhorvex: --centre: el centro '{}' no est\xE1 en la lista de centros ({})";
 constexpr const char* kNoCentres = "ninguno";
-constexpr const char* kUnknownTeacher = "--dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
+constexpr const char* kUnknownTeacher = "transhorvex: aviso: --dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
+constexpr const char* kDniHint =
+    "transhorvex: d\xE9 el DNI de cada profesor con --dni ABREV=NUMERO (por ejemplo --dni '{}=12345678')";
+constexpr const char* kReportFailed =
+    "transhorvex: aviso: el horario se ha grabado, pero no se ha podido leer {} para contar sus filas: {}";
 constexpr const char* kRowsLine = "{:<34} {:>8} filas";
 constexpr const char* kBackupLine = "Copia de seguridad del horario anterior: {}";
 constexpr const char* kDryRunLine = "Tablas reconstruidas (sin copiarlas a la carpeta del centro):";
@@ -56,11 +62,22 @@ void rowsLine(files::FileSystem& fs, const std::string& path, std::ostream& out)
   out << text::cp1252ToUtf8(fmt::format(kRowsLine, path, countRows(fs, path))) << '\n';
 }
 
+// After the write-back the school holds the new timetable whatever happens
+// here: a table that cannot be read back (a damaged index of MIRSAL's) is
+// said on stderr and the command still ends as done.
+void rowsLineAfterWriteBack(files::FileSystem& fs, const std::string& path, std::ostream& out, std::ostream& err) {
+  try {
+    rowsLine(fs, path, out);
+  } catch (const Error& e) {
+    err << text::cp1252ToUtf8(fmt::format(kReportFailed, path, describe(e))) << '\n';
+  }
+}
+
 std::string joined(const std::vector<std::string>& items) { return fmt::format("{}", fmt::join(items, ", ")); }
 
-// The teacher ID review without its dialog: the DNIs typed on the command
-// line go into every PROFT row of that abbreviation, then Salir decides.
-bool answerTeachers(const std::vector<TeacherDni>& dnis, table::Table& proft, std::ostream& err) {
+// The DNIs typed on the command line go into every PROFT row of that
+// abbreviation, before the teacher ID review's first check.
+void answerTeachers(const std::vector<TeacherDni>& dnis, table::Table& proft, std::ostream& err) {
   table::Field& abrev = proft.FieldByName("ABREV");
   for (const TeacherDni& answer : dnis) {
     bool found = false;
@@ -73,7 +90,6 @@ bool answerTeachers(const std::vector<TeacherDni>& dnis, table::Table& proft, st
     }
     if (!found) err << text::cp1252ToUtf8(fmt::format(kUnknownTeacher, answer.abrev)) << '\n';
   }
-  return importing::TodosConDNI(proft);
 }
 
 // The hour template review without its dialog: each period named on the
@@ -94,14 +110,14 @@ void answerHours(const std::vector<PeriodTimes>& hours, table::Table& plantilla)
 // What the run wrote. Its notice about SOLUC rows whose teacher or subject was
 // not found has already gone to stderr through the console face.
 void reportDone(files::FileSystem& fs, const ImportOptions& options, const importing::Importador& run,
-                std::ostream& out) {
+                std::ostream& out, std::ostream& err) {
   if (options.dryRun) {
     out << text::cp1252ToUtf8(kDryRunLine) << '\n';
     rowsLine(fs, std::string(data::kWorkingFolder) + "\\horgrup.dbf", out);
     rowsLine(fs, std::string(data::kWorkingFolder) + "\\horprof.dbf", out);
   } else {
-    rowsLine(fs, options.schoolFolder + "\\horgrup.dbf", out);
-    rowsLine(fs, options.schoolFolder + "\\horprof.dbf", out);
+    rowsLineAfterWriteBack(fs, options.schoolFolder + "\\horgrup.dbf", out, err);
+    rowsLineAfterWriteBack(fs, options.schoolFolder + "\\horprof.dbf", out, err);
     out << text::cp1252ToUtf8(fmt::format(kBackupLine, run.backupFolder())) << '\n';
   }
 }
@@ -110,7 +126,7 @@ void reportDone(files::FileSystem& fs, const ImportOptions& options, const impor
 
 std::optional<TeacherDni> parseTeacherDni(std::string_view utf8) {
   const auto eq = utf8.rfind('=');
-  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+  if (eq == std::string_view::npos) return std::nullopt;
   const auto dni = wholeNumber<std::int32_t>(utf8.substr(eq + 1));
   if (!dni) return std::nullopt;
   return TeacherDni{text::utf8ToCp1252(utf8.substr(0, eq)), *dni};
@@ -165,20 +181,29 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
     centre = *options.centre;
   }
 
-  ui.answerTeachers = [&](table::Table& proft) { return answerTeachers(options.dnis, proft, err); };
+  // The answers are in PROFT before the review: all that is left to decide
+  // is whether every teacher now has a DNI.
+  ui.answerTeachers = [](table::Table& proft) { return importing::TodosConDNI(proft); };
   ui.answerHours = [&](table::Table& plantilla) { answerHours(options.hours, plantilla); };
+  ui.force = options.force;
   data::RunState state;
   importing::Importador run(fs, tables, ui, state);
+  run.setTeacherAnswers([&](table::Table& proft) { answerTeachers(options.dnis, proft, err); });
   run.setSchoolFolder(options.schoolFolder);
   run.setCentre(centre);
   run.setDryRun(options.dryRun);
   switch (run.BImportarClick()) {
     case importing::ImportOutcome::SolucMissing: return kExitSolucMissing;
-    case importing::ImportOutcome::StoppedAtTeacherReview: return kExitTeacherStop;
+    case importing::ImportOutcome::StoppedAtTeacherReview: {
+      const auto& missing = run.teachersWithoutDni();
+      err << text::cp1252ToUtf8(fmt::format(kDniHint, missing.empty() ? "ABREV" : missing.front().first)) << '\n';
+      return kExitTeacherStop;
+    }
+    case importing::ImportOutcome::Refused: return kExitRefused;
     case importing::ImportOutcome::Done:
     case importing::ImportOutcome::DryRun: break;
   }
-  reportDone(fs, options, run, out);
+  reportDone(fs, options, run, out, err);
   if (options.reportPath)
     writeImportReport(fs, *options.reportPath, options.dryRun ? options.schoolFolder : run.backupFolder(), centre, out);
   return kExitDone;

@@ -21,6 +21,7 @@ enum ExitCode : int {
   kExitUsage = 2,           // a bad command line
   kExitTeacherStop = 3,     // a teacher still without DNI after the review
   kExitSolucMissing = 4,    // no C:\HXTEMP\SOLUC.DBF
+  kExitRefused = 5,         // a solution that does not match the export, without --force
 };
 
 // --dni ABREV=NUMBER: the DNI typed for the PROFT rows of that abbreviation.
@@ -35,9 +36,10 @@ struct PeriodTimes {
   std::string start, end;  // code page 1252
 };
 
-// Parse the command-line texts (UTF-8); nullopt when malformed: no "=", an
-// empty abbreviation, a number that is no 32-bit whole number; a period
-// outside 1 to 20, no "-", a time that is neither empty nor HH:MM.
+// Parse the command-line texts (UTF-8); nullopt when malformed: no "=", a
+// number that is no 32-bit whole number (an empty abbreviation is a teacher's
+// whose ABREV is empty, as PROFT can hold); a period outside 1 to 20, no "-",
+// a time that is neither empty nor HH:MM.
 std::optional<TeacherDni> parseTeacherDni(std::string_view utf8);
 std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8);
 // Why an --hour value is refused (UTF-8), empty when it is taken: its shape,
@@ -52,12 +54,15 @@ struct ImportOptions {
   std::vector<PeriodTimes> hours;
   bool dryRun = false;
   std::optional<std::string> reportPath;  // the timetable report with the changes (HTML)
+  bool force = false;  // import a solution that does not match the export
 };
 
 // Stages the working copy from the school folder, fills the centre list, runs
 // the import and reports on `out` what it wrote (or, for a dry run, where the
-// rebuilt tables are). Returns the exit code; errors of the table and file
-// layers propagate as th::Error (exit code 1 for the caller).
+// rebuilt tables are). The --dni answers go into PROFT before its check in
+// every case. Returns the exit code; errors of the table and file layers
+// before the write-back propagate as th::Error (exit code 1 for the caller);
+// once the school's files are replaced, a failing report is only a warning.
 int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace th::cli

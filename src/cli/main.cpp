@@ -3,24 +3,33 @@
 //   transhorvex stage --school FOLDER
 //   transhorvex export --school FOLDER [--lang TEXT]
 //   transhorvex import --school FOLDER [--centre CODE] [--dni ABREV=NUMBER]...
-//                      [--hour N=START-END]... [--dry-run] [--report FILE.html]
+//                      [--hour N=START-END]... [--dry-run] [--force] [--report FILE.html]
 //   transhorvex horario --school FOLDER [--out FILE.html] [--group CODE | --teacher DNI | --room CODE]
-// Exit codes: 0 done; 1 an error of the table or file layer or a conversion
-// (its text on stderr); 2 a bad command line; import only: 3 stopped at the
-// teacher ID review (a teacher still without DNI), 4 no SOLUC.DBF.
+//   transhorvex help [COMMAND]     transhorvex --version
+// Exit codes: 0 done; 1 an error of the table or file layer or a conversion,
+// no drive C:, or output that could not be written (its text on stderr);
+// 2 a bad command line; import only: 3 stopped at the teacher ID review (a
+// teacher still without DNI), 4 no SOLUC.DBF, 5 a solution that does not
+// match the export, refused without --force.
 #include <CLI/CLI.hpp>
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
-#include <optional>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/horario_command.h"
 #include "cli/import_command.h"
+#include "cli/school_folder.h"
 #include "cli/show.h"
+#include "cli/spanish_parser.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
@@ -41,28 +50,23 @@ std::string programPath(const std::string& argument) {
 #endif
 }
 
-// A school folder given as a host path is used by its DOS path on the drive
-// that holds it: the runs name the school's files by appending "\\name.dbf".
-std::optional<std::string> schoolPath(const th::files::DriveMap& drives, const std::string& argument) {
-  if (th::files::isDosPath(argument)) return th::text::utf8ToCp1252(argument);
-  return drives.toDos(argument);
-}
+using th::cli::kProgramName;
 
-constexpr const char* kNotOnADrive = "--school: la carpeta {} no est\xE1 en ninguna unidad de Wine ({})";
+constexpr const char* kVersion = "1.0.0";
 
 // A validator for CLI11 from one of the import command's parsers.
 template <typename Parse>
 CLI::Validator answerFormat(Parse parse, const char* shape) {
   return CLI::Validator(
       [parse, shape](std::string& value) { return parse(value) ? std::string() : fmt::format("se espera {}", shape); },
-      shape);
+      std::string());
 }
 
 // `import`'s command line.
 struct ImportArguments {
   std::string school, centre, report;
   std::vector<std::string> dnis, hours;
-  bool dryRun = false;
+  bool dryRun = false, force = false;
   CLI::Option* centreOption = nullptr;
 
   CLI::App* add(CLI::App& app) {
@@ -71,38 +75,73 @@ struct ImportArguments {
     command->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
     centreOption =
         command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
-    command->add_option("--dni", dnis, "DNI de un profesor que no lo tiene en PROFT (control de DNI)")
-        ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"));
+    command->add_option("--dni", dnis, "DNI para las filas de PROFT con esa abreviatura (control de DNI; se aplica siempre)")
+        ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"))
+        ->type_name("ABREV=NUMERO");
     command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
         ->check(CLI::Validator([](std::string& value) { return th::cli::periodTimesProblem(value); },
-                               "N=INICIO-FINAL"));
+                               "N=INICIO-FINAL"))
+        ->type_name("N=INICIO-FINAL");
     command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
+    command->add_flag("--force", force,
+                      "Importa aunque la soluci\u00f3n no case con la exportaci\u00f3n (profesores, asignaturas o "
+                      "grupos desconocidos, SOLUC anterior a la exportaci\u00f3n, plantilla horaria vac\u00eda)");
     command->add_option("--report", report, "Escribe el informe del horario nuevo y de sus cambios (HTML)");
     return command;
   }
 
-  // Nullopt, with the reason on stderr, for a school folder on no drive.
-  std::optional<th::cli::ImportOptions> options(const th::files::DriveMap& drives) const {
+  // Throws UsageError for a school folder that cannot be used.
+  th::cli::ImportOptions options(th::files::HostFileSystem& fs) const {
     th::cli::ImportOptions o;
-    const std::optional<std::string> folder = schoolPath(drives, school);
-    if (!folder) {
-      std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), school, drives.winePrefix())
-                << std::endl;
-      return std::nullopt;
-    }
-    o.schoolFolder = *folder;
+    o.schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), school);
     if (*centreOption) o.centre = th::text::utf8ToCp1252(centre);
     for (const std::string& a : dnis) o.dnis.push_back(*th::cli::parseTeacherDni(a));
     for (const std::string& a : hours) o.hours.push_back(*th::cli::parsePeriodTimes(a));
     o.dryRun = dryRun;
+    o.force = force;
     if (!report.empty()) o.reportPath = th::cli::reportPath(report);
     return o;
   }
 };
 
 int fail(const th::Error& e) {
-  std::cerr << th::text::cp1252ToUtf8(th::describe(e)) << std::endl;
-  return 1;
+  std::cerr << kProgramName << ": " << th::text::cp1252ToUtf8(th::describe(e)) << std::endl;
+  return th::cli::kExitError;
+}
+
+int fail(const std::exception& e, int code) {
+  std::cerr << kProgramName << ": " << e.what() << std::endl;
+  return code;
+}
+
+// Output that did not reach its file (a full disk, a closed pipe) is a
+// failure like any other: a script must not take a cut list for a whole one.
+int finish(int code) {
+  std::cout.flush();
+  const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (!failed) return code;
+  const int error = errno;
+  std::cerr << kProgramName << ": no se ha podido escribir la salida est\u00e1ndar";
+  if (error != 0) std::cerr << " (" << std::strerror(error) << ")";
+  std::cerr << std::endl;
+  return code == th::cli::kExitDone ? th::cli::kExitError : code;
+}
+
+// `transhorvex help [COMMAND]`: the help of the program or of one command.
+int showHelp(CLI::App& app, const std::string& topic) {
+  if (topic.empty()) {
+    // Not app.help(): that would show the help of the selected command, `help`.
+    std::cout << app.get_formatter()->make_help(&app, kProgramName, CLI::AppFormatMode::Normal);
+    return th::cli::kExitDone;
+  }
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (sub->get_name() == topic) {
+      std::cout << sub->help(kProgramName);
+      return th::cli::kExitDone;
+    }
+  std::cerr << kProgramName << ": orden desconocida: " << topic << "\nPara ver las \u00f3rdenes: " << kProgramName
+            << " help" << std::endl;
+  return th::cli::kExitUsage;
 }
 
 }  // namespace
@@ -111,7 +150,10 @@ static int runCommand(int argc, char** argv) {
   th::text::Utf8Console console(argc, argv);
   std::setlocale(LC_NUMERIC, "");
 
-  CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex"};
+  CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex", kProgramName};
+  th::cli::speakSpanish(app);
+  app.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, kVersion),
+                       "Muestra la versi\u00f3n y termina");
   app.require_subcommand(1);
 
   std::string showFile, showForm;
@@ -139,44 +181,55 @@ static int runCommand(int argc, char** argv) {
   th::cli::HorarioArguments horarioArgs;
   CLI::App* horario = horarioArgs.add(app);
 
+  std::string helpTopic;
+  auto* help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
+  help->add_option("ORDEN", helpTopic, "La orden (show, stage, export, import)");
+
+  // CLI11 reads an unknown word there as a missing command; name it.
+  if (argc > 1 && argv[1][0] != '-') {
+    const auto commands = app.get_subcommands({});
+    if (std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
+      std::cerr << kProgramName << ": orden desconocida: " << argv[1] << "\nPara ver las \u00f3rdenes: "
+                << kProgramName << " help" << std::endl;
+      return th::cli::kExitUsage;
+    }
+  }
   try {
     app.parse(console.argc(), console.argv());
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    const int code = app.exit(e);
+    return finish(code == 0 ? th::cli::kExitDone : th::cli::kExitUsage);
   }
+  if (*help) return finish(showHelp(app, helpTopic));
 
   th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
-  std::optional<th::cli::ImportOptions> importOptions;
-  if (*importCommand && !(importOptions = importArgs.options(fs.drives()))) return th::cli::kExitUsage;
   try {
     if (*show) {
       showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
                          : showForm == "tabla" ? th::cli::ShowForm::Columns
                                                : th::cli::ShowForm::Json;
       showOptions.width = th::cli::terminalWidth();
+      th::cli::requireMappedDrive(fs.drives(), showFile);
       th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
-    } else if (*stage || *exportCommand) {
-      const std::string& given = *stage ? school : exportSchool;
-      const std::optional<std::string> folder = schoolPath(fs.drives(), given);
-      if (!folder) {
-        std::cerr << fmt::format(fmt::runtime(th::text::cp1252ToUtf8(kNotOnADrive)), given, fs.drives().winePrefix())
-                  << std::endl;
-        return th::cli::kExitUsage;
-      }
-      if (*stage)
-        th::cli::stageWorkingCopy(fs, *folder, std::cout);
-      else
-        th::cli::exportSchool(fs, *folder, th::text::utf8ToCp1252(language), std::cout);
-    } else if (*importCommand) {
-      return th::cli::importSchool(fs, *importOptions, std::cout, std::cerr);
-    } else if (*horario) {
-      return horarioArgs.run(fs, std::cout, std::cerr);
+      return finish(th::cli::kExitDone);
     }
+    if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));
+    // Every other command works in C:\HXTEMP.
+    th::cli::requireDriveC(fs.drives());
+    if (*importCommand) return finish(th::cli::importSchool(fs, importArgs.options(fs), std::cout, std::cerr));
+    const std::string folder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
+    if (*stage)
+      th::cli::stageWorkingCopy(fs, folder, std::cout);
+    else
+      th::cli::exportSchool(fs, folder, th::text::utf8ToCp1252(language), std::cout);
+  } catch (const th::cli::UsageError& e) {
+    return fail(e, th::cli::kExitUsage);
+  } catch (const th::cli::SetupError& e) {
+    return fail(e, th::cli::kExitError);
   } catch (const th::Error& e) {
     return fail(e);
   }
-  return 0;
+  return finish(th::cli::kExitDone);
 }
 
 // Anything else that fails (memory, the standard library) ends the command

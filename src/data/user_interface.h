@@ -20,9 +20,9 @@ class UserInterface {
   // A message box with one "Aceptar" button, captioned with the application
   // title; returns when the user has closed it. Text in code page 1252.
   virtual void notice(const std::string& text) = 0;
-  // A question in a box with a yes and a no button, captioned with the
-  // application title; true for yes. Faces that cannot ask answer no.
-  // Text in code page 1252.
+  // A question with the buttons "Sí" and "No", captioned like a notice;
+  // true when the user answered Sí. Faces that cannot ask answer no. Text in
+  // code page 1252.
   virtual bool confirm(const std::string& text) {
     (void)text;
     return false;

@@ -41,4 +41,26 @@ inline constexpr const char* kPhaseHours = "PLANTILLA (plantilla horaria)";
 inline constexpr const char* kPhaseTimetables = "horprof, horgrup";
 inline constexpr const char* kPhaseWriteBack = "horgrup, horprof (carpeta del centro)";
 
+// The solution check before the write-back (solution_check.h); lines joined
+// with line feeds.
+inline constexpr const char* kSolutionIntro =
+    "La soluci\xF3n de Horvex (C:\\HXTEMP\\SOLUC.DBF) no parece corresponder a la \xFAltima exportaci\xF3n:";
+inline constexpr const char* kSolutionTeachersFmt =
+    "- {} sesiones con un profesor que no est\xE1 en PROFT: {}";
+inline constexpr const char* kSolutionSubjectsFmt =
+    "- {} sesiones con una asignatura que no est\xE1 en ASIGVALT (NIVEL/CURSO/ASIG): {}";
+inline constexpr const char* kSolutionGroupsFmt =
+    "- {} sesiones con un grupo que no est\xE1 en GRUPOST (NIVEL/CURSO/GRUPO): {}";
+inline constexpr const char* kSolutionOlderFmt =
+    "- SOLUC.DBF es anterior a las tablas de la exportaci\xF3n ({} es m\xE1s reciente)";
+inline constexpr const char* kSolutionEmptyTemplateFmt =
+    "- El centro {} no tiene horas en la plantilla horaria: todas las horas quedar\xED""an en blanco";
+inline constexpr const char* kSolutionQuestion =
+    "\xBF""Desea grabar este horario en la carpeta de datos del centro?";
+// The user answered No: nothing of the school was touched.
+inline constexpr const char* kSolutionRefused =
+    "Importaci\xF3n cancelada: no se ha modificado la carpeta de datos del centro.";
+// Added to the stop of the teacher ID review: who still has no DNI.
+inline constexpr const char* kTeachersWithoutDniList = "Profesores sin D.N.I.:";
+
 }  // namespace th::msg

@@ -12,6 +12,7 @@
 
 #include "data/working_copy.h"
 #include "import/import_messages.h"
+#include "import/solution_check.h"
 #include "import/write_back.h"
 #include "platform/error.h"
 #include "platform/files/block_copy.h"
@@ -118,6 +119,7 @@ ImportOutcome Importador::BImportarClick() {
   missingSubjects_.clear();
   rowsWithoutTeacher_ = rowsWithoutSubject_ = 0;
   backupFolder_.clear();
+  teachersWithoutDni_.clear();
 
   ui_.notice(msg::kImportDurationNotice);
   data::BusyGuard busy(ui_);
@@ -158,7 +160,18 @@ ImportOutcome Importador::BImportarClick() {
   tables_.wwTableHorGrup.EmptyTable();
 
   ui_.progress(msg::kPhaseTimetables);
-  writeTimetables(asigvalt);
+  SolutionCheck check(fs_);
+  writeTimetables(asigvalt, check);
+  // A solution that does not belong to this export must not replace the
+  // school's timetable without the user's word.
+  if (const std::string findings = check.findings(HoraInicio, HoraFin, centre_); !findings.empty()) {
+    ui_.busy(false);
+    if (!ui_.confirm(findings)) {
+      ui_.notice(msg::kSolutionRefused);
+      return ImportOutcome::Refused;
+    }
+    ui_.busy(true);
+  }
 
   if (dryRun_) {
     ui_.notice(msg::kDryRunNotice);
@@ -189,7 +202,7 @@ void Importador::refreshWorkingCopy(table::Table& component, const std::string& 
   files::CopiarArchivo(fs_, working, schoolFolder + "\\" + fileName);
 }
 
-void Importador::writeTimetables(table::Table& asigvalt) {
+void Importador::writeTimetables(table::Table& asigvalt, SolutionCheck& check) {
   table::Table& horprof = tables_.wwTableHorProf;
   table::Table& horgrup = tables_.wwTableHorGrup;
   table::Table& soluc = tables_.wwTableSoluc;
@@ -251,11 +264,14 @@ void Importador::writeTimetables(table::Table& asigvalt) {
       ++rowsWithoutSubject_;
       remember(missingSubjects_, seenSubjects, key.nivel + "/" + key.curso + "/" + key.cod);
     }
+    const std::string grupo(f.grupo->AsStringView(scratch));
     codgrup.assign(codvalen, 0, 4);
-    codgrup.append(f.grupo->AsStringView(scratch));
+    codgrup.append(grupo);
     f.gCodgrup->SetAsString(codgrup);
     f.gCodasig->SetAsString(codvalen);
     horgrup.Post();
+    check.session(teacher, foundTeacher != dnis->end(), key.nivel, key.curso, key.cod,
+                  foundSubject != subjects->codes.end(), grupo);
   }
 
   horprof.Close();

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/school_tables.h"
@@ -29,7 +30,9 @@ inline constexpr const char* kAsigvaltPath = "C:\\HXTEMP\\ASIGVALT.DBF";
 
 // How a run ended, for the faces that need more than the messages (the batch
 // command's exit codes).
-enum class ImportOutcome { Done, SolucMissing, StoppedAtTeacherReview, DryRun };
+// Refused: the solution did not match the export and the user chose not to go
+// on (the school data folder untouched).
+enum class ImportOutcome { Done, SolucMissing, StoppedAtTeacherReview, DryRun, Refused };
 
 class Importador {
  public:
@@ -48,6 +51,10 @@ class Importador {
   // can offer the timetable report in the same box. Embedded mode keeps the
   // plain notice and closes the window.
   std::function<void(const std::string& finished)> standaloneFinish;
+  // DNIs given before the teacher ID review (the batch command's --dni):
+  // applied to PROFT before its first check, whether or not a teacher lacks
+  // a DNI.
+  void setTeacherAnswers(std::function<void(table::Table& proft)> answers) { teacherAnswers_ = std::move(answers); }
 
   ImportOutcome BImportarClick();
 
@@ -67,6 +74,9 @@ class Importador {
   // "PROF" values and "NIVEL/CURSO/ASIG" triples, each once, in first-seen order.
   const std::vector<std::string>& missingTeachers() const { return missingTeachers_; }
   const std::vector<std::string>& missingSubjects() const { return missingSubjects_; }
+  // After a stop at the teacher ID review: ABREV and NOMBRE of every PROFT
+  // row still without DNI, in natural order.
+  const std::vector<std::pair<std::string, std::string>>& teachersWithoutDni() const { return teachersWithoutDni_; }
   // How many SOLUC rows of the last run had no teacher, no subject.
   int rowsWithoutTeacher() const { return rowsWithoutTeacher_; }
   int rowsWithoutSubject() const { return rowsWithoutSubject_; }
@@ -75,8 +85,11 @@ class Importador {
   void refreshWorkingCopy(table::Table& component, const std::string& schoolFolder, const char* fileName);
   // One horprof and one horgrup row per scheduled SOLUC row; closes the
   // components and the lookup tables.
-  void writeTimetables(table::Table& asigvalt);
+  void writeTimetables(table::Table& asigvalt, class SolutionCheck& check);
   void noticeMissingLookups();
+  // The stop message of the teacher ID review, with the teachers still
+  // without DNI (PROFT open in proft_).
+  std::string teacherStopMessage();
 
   files::FileSystem& fs_;
   data::SchoolTables& tables_;
@@ -88,6 +101,8 @@ class Importador {
   std::string backupFolder_;
   std::vector<std::string> missingTeachers_, missingSubjects_;
   int rowsWithoutTeacher_ = 0, rowsWithoutSubject_ = 0;
+  std::function<void(table::Table&)> teacherAnswers_;
+  std::vector<std::pair<std::string, std::string>> teachersWithoutDni_;
   table::Table proft_{fs_};
 };
 

@@ -6,23 +6,26 @@
 #include "import/import_run.h"
 #include "import/teacher_review.h"
 
+#include <fmt/format.h>
+
 namespace th::importing {
 
 bool Importador::RevisarDNIProfesores() {
   SeguirControl = true;
-  for (;;) {
+  for (bool first = true;; first = false) {
     // A fresh table object for every check: the dialog changed PROFT.
     proft_.Close();
     proft_.setDatabaseName({});
     proft_.setTableName(kProftPath);
     proft_.Open();
+    if (first && teacherAnswers_) teacherAnswers_(proft_);
     // None found: PROFT stays open for the run's lookups.
     if (!findTeacherWithoutDni(proft_)) return true;
     if (!SeguirControl) {
       // The run ends here: the hourglass goes before the message, which
       // shows with the normal cursor.
       ui_.busy(false);
-      ui_.notice(msg::kTeachersWithoutDni);
+      ui_.notice(teacherStopMessage());
       ui_.closeMainWindow();
       proft_.Close();
       return false;
@@ -38,6 +41,27 @@ bool Importador::RevisarDNIProfesores() {
     review.Close();
     ui_.busy(true);
   }
+}
+
+std::string Importador::teacherStopMessage() {
+  // Who is meant, so that the user knows whose DNI to look up.
+  constexpr std::size_t kListed = 20;
+  table::Field& abrev = proft_.FieldByName("ABREV");
+  table::Field& nombre = proft_.FieldByName("NOMBRE");
+  table::Field& dni = proft_.FieldByName("DNI");
+  for (proft_.First(); !proft_.Eof(); proft_.Next())
+    if (dni.AsInteger() == 0) teachersWithoutDni_.emplace_back(abrev.AsString(), nombre.AsString());
+  std::string text = msg::kTeachersWithoutDni;
+  text += "\n\r";
+  text += msg::kTeachersWithoutDniList;
+  for (std::size_t i = 0; i < teachersWithoutDni_.size() && i < kListed; ++i) {
+    const auto& [a, n] = teachersWithoutDni_[i];
+    text += "\n\r";
+    text += (a.empty() ? std::string(msg::kUnmatchedEmptyValue) : a) + " - " + n;
+  }
+  if (teachersWithoutDni_.size() > kListed)
+    text += "\n\r" + fmt::format(fmt::runtime(msg::kUnmatchedMoreFmt), teachersWithoutDni_.size() - kListed);
+  return text;
 }
 
 }  // namespace th::importing

@@ -81,10 +81,16 @@ TEST_F(ExportCommandTest, TakesTheSchoolAsAHostPathOnAMappedDrive) {
 }
 
 TEST_F(ExportCommandTest, ErrorsAndUsage) {
-  // No school there: nothing to copy, and the first table the export opens is missing.
-  CommandRun missing = run("export --school 'C:\\NOWHERE'");
+  // A folder without MIRSAL's tables: nothing to copy, and the first table
+  // the export opens is missing.
+  stdfs::create_directories(host("EMPTY"));
+  CommandRun missing = run("export --school 'C:\\EMPTY'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("No se encuentra el archivo"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.rfind("transhorvex: ", 0), 0u) << missing.err;
+  // No such folder: refused before anything is touched.
+  EXPECT_EQ(run("export --school 'C:\\NOWHERE'").status, 2);
+  stdfs::create_directories(host("HXTEMP/VALENCIA"));
   CommandRun working = run("export --school 'C:\\HXTEMP\\Valencia'");
   EXPECT_EQ(working.status, 1);
   EXPECT_EQ(run("export --school /nowhere-on-any-drive").status, 2);

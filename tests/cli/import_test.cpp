@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,15 +21,36 @@
 #include "platform/text/cp1252.h"
 #include "standin_generator.h"
 #include "support/cli_run.h"
+#include "platform/table/table.h"
 #include "support/school_fixture.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
+
+void writeBytes(const stdfs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
 using th::test::readTable;
 using th::test::Record;
 
 using th::test::CommandRun;
+
+// Changes every row of a table in place.
+void editRows(th::files::FileSystem& fs, const std::string& path, const std::function<void(th::table::Table&)>& change) {
+  th::table::Table t(fs);
+  t.setTableName(path);
+  t.Open();
+  for (t.First(); !t.Eof(); t.Next()) {
+    t.Edit();
+    change(t);
+    t.Post();
+  }
+  t.Close();
+}
+
+std::string utf8(const std::string& cp1252) { return th::text::cp1252ToUtf8(cp1252); }
 
 std::string bytesOf(const stdfs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -54,7 +76,10 @@ class ImportCommandTest : public ::testing::Test {
     placed = th::tools::writeStandinSolution(fs, 3).placed;
     ASSERT_GT(placed, 100u);
     for (const Record& r : readTable(fs, "C:\\HXTEMP\\PROFT.DBF"))
-      if (r.at("DNI") == "0") withoutDni.push_back(r.at("ABREV"));
+      if (r.at("DNI") == "0") {
+        withoutDni.push_back(r.at("ABREV"));
+        withoutDniName = r.at("NOMBRE");
+      }
     ASSERT_EQ(withoutDni.size(), 1u);
     for (const Record& r : readTable(fs, "C:\\MIRSAL\\centro.dbf")) centres.push_back(r.at("CODCEN"));
     ASSERT_EQ(centres.size(), 2u);
@@ -81,6 +106,7 @@ class ImportCommandTest : public ::testing::Test {
   th::files::HostFileSystem fs{th::files::DriveMap(prefix.string())};
   std::size_t placed = 0;
   std::vector<std::string> withoutDni, centres;
+  std::string withoutDniName;
   std::map<std::string, std::string> before;
 };
 
@@ -175,7 +201,7 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
       {fmt::format("--dni '{}=5'", lowerCase), 3, "ning\u00fan profesor de PROFT tiene esa abreviatura"},
       {"--centre 99999999", 2, "--centre: el centro '99999999' no est\u00e1 en la lista de centros"},
       {"--dni 12345678", 2, "--dni: se espera ABREV=NUMERO"},
-      {"--dni '=1'", 2, "--dni: se espera ABREV=NUMERO"},
+      {"--dni 'X='", 2, "--dni: se espera ABREV=NUMERO"},
       {"--dni X=12a", 2, "--dni: se espera ABREV=NUMERO"},
       {"--dni X=99999999999", 2, "--dni: se espera ABREV=NUMERO"},
       {"--hour 0=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
@@ -197,6 +223,15 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
     const CommandRun r = run(import(c.args));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    // A stop at the review names the teacher and says how to answer.
+    if (c.status == 3) {
+      EXPECT_NE(r.err.find(fmt::format("Profesores sin D.N.I.:\n{} - {}\n", utf8(withoutDni[0]), utf8(withoutDniName))),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find(fmt::format("--dni ABREV=NUMERO (por ejemplo --dni '{}=12345678')", utf8(withoutDni[0]))),
+                std::string::npos)
+          << r.err;
+    }
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(schoolFiles(), before);
   }
@@ -225,6 +260,157 @@ TEST_F(ImportCommandTest, DryRunRebuildsOnlyTheWorkingCopies) {
     EXPECT_EQ(readTable(fs, path).size(), placed) << name;
     EXPECT_TRUE(reports(r.out, path, placed)) << r.out;
   }
+}
+
+// An answer on the command line goes into PROFT even when the review has
+// nothing to ask, and an empty abbreviation is a teacher's like any other.
+TEST_F(ImportCommandTest, DniAnswersApplyInEveryCase) {
+  const std::string proftPath = "C:\\HXTEMP\\PROFT.DBF", solucPath = "C:\\HXTEMP\\SOLUC.DBF";
+  std::string other;
+  for (const Record& r : readTable(fs, solucPath))
+    if (r.at("DIA") != "0" && !r.at("PROF").empty() && r.at("PROF") != withoutDni[0]) other = r.at("PROF");
+  ASSERT_FALSE(other.empty());
+  // Nobody lacks a DNI, so the review is skipped; the answer for `other`
+  // still holds. The teacher that lacked one loses its abbreviation, in PROFT
+  // and in SOLUC, and is answered by "=NUMBER".
+  editRows(fs, proftPath, [&](th::table::Table& t) {
+    if (t.FieldByName("ABREV").AsString() == withoutDni[0]) t.FieldByName("ABREV").SetAsString("");
+  });
+  editRows(fs, solucPath, [&](th::table::Table& t) {
+    if (t.FieldByName("PROF").AsString() == withoutDni[0]) t.FieldByName("PROF").SetAsString("");
+  });
+  const CommandRun r = run(import(fmt::format("--dni '=77' --dni '{}=42'", utf8(other))));
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const Record& p : readTable(fs, proftPath)) {
+    if (p.at("ABREV") == other) EXPECT_EQ(p.at("DNI"), "42");
+    if (p.at("ABREV").empty()) EXPECT_EQ(p.at("DNI"), "77");
+  }
+  const std::vector<Record> soluc = readTable(fs, solucPath);
+  const std::vector<Record> horprof = readTable(fs, "C:\\MIRSAL\\horprof.dbf");
+  std::size_t otherRows = 0, emptyRows = 0, i = 0;
+  for (const Record& s : soluc) {
+    if (s.at("DIA") == "0") continue;
+    const Record& p = horprof.at(i++);
+    if (s.at("PROF") == other) {
+      EXPECT_EQ(p.at("DNI"), "42");
+      ++otherRows;
+    }
+    if (s.at("PROF").empty()) {
+      EXPECT_EQ(p.at("DNI"), "77");
+      ++emptyRows;
+    }
+  }
+  EXPECT_GT(otherRows, 0u);
+  EXPECT_GT(emptyRows, 0u);
+}
+
+// A solution that does not belong to the export is refused without --force
+// (exit 5, the findings on stderr, the school untouched) and imported with it.
+TEST_F(ImportCommandTest, ASolutionThatDoesNotMatchNeedsForce) {
+  const stdfs::path solucFile = host("HXTEMP/SOLUC.DBF");
+  const std::string solucBytes = bytesOf(solucFile);
+  const std::string solucPath = "C:\\HXTEMP\\SOLUC.DBF";
+  // Changes the first scheduled SOLUC row's field.
+  auto firstRow = [&](const char* field, const char* value) {
+    return [=, this] {
+      bool done = false;
+      editRows(fs, solucPath, [&](th::table::Table& t) {
+        if (done || t.FieldByName("DIA").AsInteger() == 0) return;
+        t.FieldByName(field).SetAsString(value);
+        done = true;
+      });
+    };
+  };
+  auto backupCount = [this]() -> std::size_t {
+    if (!stdfs::exists(host("HXTEMP/COPIAS"))) return 0;
+    return std::size_t(std::distance(stdfs::directory_iterator(host("HXTEMP/COPIAS")), {}));
+  };
+  std::string allHoursCleared;
+  for (int h = 1; h <= 20; ++h) allHoursCleared += fmt::format(" --hour {}=-", h);
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::string extra;
+    std::string finding;
+  } cases[] = {
+      {"older than the export",
+       [&] {
+         stdfs::last_write_time(solucFile, stdfs::last_write_time(host("HXTEMP/ASIGT.DBF")) - std::chrono::hours(1));
+       },
+       "", "- SOLUC.DBF es anterior a las tablas de la exportaci\u00f3n"},
+      {"unknown teacher", firstRow("PROF", "ZZZ"), "", "- 1 sesiones con un profesor que no est\u00e1 en PROFT: ZZZ"},
+      {"unknown subject", firstRow("ASIG", "QQQ"), "",
+       "- 1 sesiones con una asignatura que no est\u00e1 en ASIGVALT (NIVEL/CURSO/ASIG): "},
+      {"unknown group", firstRow("GRUPO", "Q"), "",
+       "- 1 sesiones con un grupo que no est\u00e1 en GRUPOST (NIVEL/CURSO/GRUPO): "},
+      {"empty hour template", [] {}, allHoursCleared,
+       fmt::format("- El centro {} no tiene horas en la plantilla horaria", centres[0])},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(solucFile, solucBytes);
+    c.spoil();
+    const std::size_t backups = backupCount();
+    const CommandRun refused = run(import(dniAnswer() + c.extra));
+    EXPECT_EQ(refused.status, 5) << refused.err;
+    EXPECT_NE(refused.err.find("no parece corresponder a la \u00faltima exportaci\u00f3n:\n"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find(c.finding), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("sin --force"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(schoolFiles(), before);
+    EXPECT_EQ(backupCount(), backups);
+
+    const CommandRun forced = run(import(dniAnswer() + c.extra + " --force"));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find(c.finding), std::string::npos) << forced.err;
+    EXPECT_EQ(backupCount(), backups + 1);  // the school's timetable was replaced
+    EXPECT_EQ(readTable(fs, "C:\\MIRSAL\\horprof.dbf").size(), placed);
+    before = schoolFiles();
+  }
+}
+
+// What split and combined classes look like is no finding: sessions without
+// a teacher, and one teacher, group and room twice at the same time.
+TEST_F(ImportCommandTest, SessionsWithoutTeacherOrAtTheSameTimeAreNoFindings) {
+  int row = 0;
+  std::string day, period;
+  editRows(fs, "C:\\HXTEMP\\SOLUC.DBF", [&](th::table::Table& t) {
+    if (t.FieldByName("DIA").AsInteger() == 0) return;
+    if (row == 0) {
+      day = t.FieldByName("DIA").AsString();
+      period = t.FieldByName("HORA").AsString();
+    } else if (row == 1) {
+      t.FieldByName("DIA").SetAsString(day);
+      t.FieldByName("HORA").SetAsString(period);
+    } else if (row % 7 == 0) {
+      t.FieldByName("PROF").SetAsString("");
+    }
+    ++row;
+  });
+  const CommandRun r = run(import(dniAnswer()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("no parece corresponder"), std::string::npos) << r.err;
+  EXPECT_EQ(readTable(fs, "C:\\MIRSAL\\horprof.dbf").size(), placed);
+}
+
+// Once the school's files are replaced, a row count that fails on MIRSAL's
+// damaged index is a warning: the command ends as done.
+TEST_F(ImportCommandTest, AFailingReportAfterTheWriteBackIsAWarning) {
+  // horprof.dbf says it has a production index; its .MDX is garbage.
+  std::string dbf = bytesOf(host("MIRSAL/horprof.dbf"));
+  dbf[28] = '\x01';
+  writeBytes(host("MIRSAL/horprof.dbf"), dbf);
+  writeBytes(host("MIRSAL/horprof.mdx"), std::string(1024, '\x7f'));
+  const std::string oldHorprof = bytesOf(host("MIRSAL/horprof.dbf"));
+  const CommandRun r = run(import(dniAnswer()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("transhorvex: aviso: el horario se ha grabado, pero no se ha podido leer C:\\MIRSAL\\horprof.dbf"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(reports(r.out, "C:\\MIRSAL\\horgrup.dbf", placed)) << r.out;
+  EXPECT_NE(r.out.find("Copia de seguridad del horario anterior: "), std::string::npos) << r.out;
+  EXPECT_TRUE(bytesOf(host("MIRSAL/horprof.dbf")) != oldHorprof);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // DNIs (each row stored), then Salir (TodosConDNI) or the title-bar close.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -96,12 +98,15 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
     std::vector<Answer> answers;
     bool goesOn;
     std::vector<std::string> dnisAfter;
+    const char* stillWithoutDni = "";  // the teacher the stop message names
   } cases[] = {
       {"Salir, every DNI present", {typeAndSalir({{"PRM", "222"}, {"ABCD", "333"}})}, true, {"111", "222", "333"}},
-      {"Salir, a DNI still 0", {typeAndSalir({{"PRM", "222"}})}, false, {"111", "222", ""}},
+      {"Salir, a DNI still 0", {typeAndSalir({{"PRM", "222"}})}, false, {"111", "222", ""},
+       "ABCD - ALBA BOSCH, CARLOS"},
       {"close button, every DNI typed", {typeAndClose({{"PRM", "222"}, {"ABCD", "333"}})}, true,
        {"111", "222", "333"}},
-      {"close button, a DNI still 0", {typeAndClose({{"ABCD", "333"}})}, false, {"111", "0", "333"}},
+      {"close button, a DNI still 0", {typeAndClose({{"ABCD", "333"}})}, false, {"111", "0", "333"},
+       "PRM - PEREZ RUIZ, MARIA"},
       {"Salir, every DNI present, PROFT changed in between",
        {[](table::Table& proft) {
           typeDnis(proft, {{"PRM", "222"}, {"ABCD", "333"}});
@@ -132,7 +137,8 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
       EXPECT_TRUE(ui.notices.empty());
       EXPECT_EQ(ui.closes, 0);
     } else {
-      EXPECT_EQ(ui.notices, std::vector<std::string>{msg::kTeachersWithoutDni});
+      EXPECT_EQ(ui.notices, std::vector<std::string>{std::string(msg::kTeachersWithoutDni) +
+                                                      "\n\rProfesores sin D.N.I.:\n\r" + c.stillWithoutDni});
       EXPECT_EQ(ui.closes, 1);
     }
   }
@@ -160,12 +166,15 @@ TEST_F(TeacherReviewTest, StoppedImportWritesNothing) {
   state.NumParametros = 2;
   script({typeAndSalir({{"PRM", "222"}})});
   EXPECT_EQ(run.BImportarClick(), ImportOutcome::StoppedAtTeacherReview);
-  // The stop message: three lines, each broken by a line feed then a carriage return.
+  // The stop message: three lines, each broken by a line feed then a
+  // carriage return, then the teachers still without DNI the same way.
   EXPECT_EQ(ui.notices, (std::vector<std::string>{
                             msg::kImportDurationNotice,
                             "\xA1" "Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
                             "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
-                            "la Importaci\xF3n, para poder corregir la incidencia"}));
+                            "la Importaci\xF3n, para poder corregir la incidencia\n\r"
+                            "Profesores sin D.N.I.:\n\r"
+                            "ABCD - ALBA BOSCH, CARLOS"}));
   EXPECT_EQ(ui.closes, 1);
   EXPECT_EQ(state.Transformado, 0);
   EXPECT_EQ(fs.contents(school("horgrup")), horgrup);
@@ -196,6 +205,62 @@ TEST_F(TeacherReviewTest, AbbreviationsChangedInTheReviewAreLookedUp) {
   EXPECT_EQ(horprof[0].at("DNI"), "555");
   EXPECT_EQ(horprof[1].at("DNI"), "0");
   EXPECT_EQ(run.missingTeachers(), std::vector<std::string>{"PRM"});
+}
+
+// The stop says who still has no DNI: abbreviation and name, an empty
+// abbreviation shown as such, at most 20 and then how many more.
+TEST_F(TeacherReviewTest, TheStopNamesTheTeachersStillWithoutDni) {
+  std::vector<Row> rows = {{"", "SIN ABREVIATURA", "MAT", "0"}};
+  std::string listed = "\n\r(vac\xEDo) - SIN ABREVIATURA";
+  for (int i = 1; i <= 21; ++i) {
+    const bool hasDni = i == 5;
+    rows.push_back({fmt::format("T{:02}", i), fmt::format("PROFESOR {}", i), "MAT", hasDni ? "55" : ""});
+    if (!hasDni && i <= 20) listed += fmt::format("\n\rT{:02} - PROFESOR {}", i, i);
+  }
+  makeProft(rows);
+  script({typeAndSalir({})});
+  EXPECT_FALSE(run.RevisarDNIProfesores());
+  EXPECT_EQ(ui.notices, std::vector<std::string>{std::string(msg::kTeachersWithoutDni) +
+                                                 "\n\rProfesores sin D.N.I.:" + listed + "\n\r y 1 m\xE1s"});
+  ASSERT_EQ(run.teachersWithoutDni().size(), 21u);
+  EXPECT_EQ(run.teachersWithoutDni().front(), std::make_pair(std::string(), std::string("SIN ABREVIATURA")));
+  EXPECT_EQ(run.teachersWithoutDni().back(), std::make_pair(std::string("T21"), std::string("PROFESOR 21")));
+}
+
+// DNIs given beforehand (the batch's --dni) go into PROFT once, before the
+// first check, whether or not a teacher lacks one; the dialog then shows
+// only when a gap is left.
+TEST_F(TeacherReviewTest, AnswersGivenBeforehandGoInBeforeTheFirstCheck) {
+  const struct {
+    const char* name;
+    std::vector<Row> proft;
+    std::map<std::string, std::string> answers;
+    std::vector<Answer> dialog;
+    std::vector<std::string> dnisAfter;
+  } cases[] = {
+      {"nobody lacks a DNI", {{"GLJ", "G", "MAT", "111"}, {"PRM", "P", "HIS", "5"}}, {{"GLJ", "999"}}, {},
+       {"999", "5"}},
+      {"every gap answered", kTwoWithoutDni, {{"PRM", "222"}, {"ABCD", "333"}}, {}, {"111", "222", "333"}},
+      {"a gap left for the dialog", kTwoWithoutDni, {{"PRM", "222"}}, {typeAndSalir({{"ABCD", "333"}})},
+       {"111", "222", "333"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeProft(c.proft);
+    ui = {};
+    shown = 0;
+    script(c.dialog);
+    int applied = 0;
+    Importador importer(fs, tables, ui, state);
+    importer.setTeacherAnswers([&](table::Table& proft) {
+      ++applied;
+      typeDnis(proft, c.answers);
+    });
+    EXPECT_TRUE(importer.RevisarDNIProfesores());
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(shown, c.dialog.size());
+    EXPECT_EQ(dnis(), c.dnisAfter);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ namespace th::test {
 class RecordingUi : public data::UserInterface {
  public:
   void notice(const std::string& text) override { notices.push_back(text); }
+  // Questions are recorded and answered by onConfirm (Sí when it is unset).
+  bool confirm(const std::string& text) override {
+    questions.push_back(text);
+    return onConfirm ? onConfirm(text) : true;
+  }
   void busy(bool on) override { busyCalls.push_back(on); }
   void progress(const std::string& step) override { steps.push_back(step); }
   bool reviewTeachers(table::Table& proft) override { return onReviewTeachers ? onReviewTeachers(proft) : false; }
@@ -28,10 +33,11 @@ class RecordingUi : public data::UserInterface {
   }
   void closeMainWindow() override { ++closes; }
 
-  std::vector<std::string> notices, steps;
+  std::vector<std::string> notices, questions, steps;
   std::vector<bool> busyCalls;
   int closes = 0;
   std::function<bool(table::Table&)> onReviewTeachers;
+  std::function<bool(const std::string&)> onConfirm;
   std::function<void(table::Table&)> onReviewHours;
 };
 

@@ -63,6 +63,7 @@ class FaultFileSystem : public FileSystem {
   void replace(const std::string& from, const std::string& to) override;
   std::vector<DirEntry> list(const std::string& directory) override { return inner_.list(directory); }
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }
+  std::optional<std::int64_t> modifiedTime(const std::string& path) override { return inner_.modifiedTime(path); }
   void syncDirectory(const std::string& directory) override;
 
   // Used by the wrapped files: counts and logs one call; throws when it is the

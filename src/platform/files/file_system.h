@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ class FileSystem {
   virtual bool sameFile(const std::string& a, const std::string& b) = 0;
   // Forces a folder's entries (after renames) down to the storage device.
   virtual void syncDirectory(const std::string& directory) = 0;
+  // When a file's bytes last changed, as a number that grows with time and
+  // is only compared with another file's; nullopt for a missing file or a
+  // file system that cannot tell.
+  virtual std::optional<std::int64_t> modifiedTime(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
 };
 
 // The file that `path` names, its name matched without regard to case among

@@ -297,6 +297,16 @@ bool HostFileSystem::fileExists(const std::string& path) {
   }
 }
 
+std::optional<std::int64_t> HostFileSystem::modifiedTime(const std::string& path) {
+  struct stat st {};
+  try {
+    if (!statPath(hostPath(path), st) || S_ISDIR(st.st_mode)) return std::nullopt;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 bool HostFileSystem::directoryExists(const std::string& path) {
   try {
     return isDirectory(hostPath(path));

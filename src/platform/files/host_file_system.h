@@ -47,6 +47,8 @@ class HostFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& directory) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   void syncDirectory(const std::string& directory) override;
+  // Nanoseconds since the epoch of the file's last modification.
+  std::optional<std::int64_t> modifiedTime(const std::string& path) override;
 
   // The host path a program path names. Throws FileError 3 for a DOS path on
   // a drive without a mapping.

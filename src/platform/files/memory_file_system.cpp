@@ -1,6 +1,7 @@
 #include "platform/files/memory_file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/files/dos_path.h"
@@ -13,6 +14,7 @@ namespace th::files {
 // that they outlive a delete or a replacing rename.
 struct MemoryFileSystem::Inode {
   std::string bytes;
+  std::int64_t modified = 0;
   bool readOnly = false;
   int shared = 0;
   bool exclusive = false;
@@ -39,6 +41,12 @@ namespace {
 
 using Node = MemoryFileSystem::Node;
 using Inode = MemoryFileSystem::Inode;
+
+// The memory file systems' clock: one tick per change of a file's bytes.
+std::int64_t tick() {
+  static std::atomic<std::int64_t> clock{0};
+  return ++clock;
+}
 using Location = MemoryFileSystem::Location;
 
 Node* child(Node& folder, const std::string& name) {
@@ -85,6 +93,7 @@ class MemoryFile final : public File {
     std::string& bytes = inode_->bytes;
     if (bytes.size() < position_ + n) bytes.resize(position_ + n, '\0');
     if (n > 0) std::memcpy(bytes.data() + position_, buffer, n);
+    inode_->modified = tick();
     position_ += n;
     return n;
   }
@@ -102,6 +111,7 @@ class MemoryFile final : public File {
   void truncate(std::uint64_t size) override {
     checkWritable();
     inode_->bytes.resize(size, '\0');
+    inode_->modified = tick();
   }
 
   void sync() override { checkOpen(); }
@@ -176,7 +186,10 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path, Mode mode,
   Inode& inode = *at.node->inode;
   if (mode != Mode::Read && inode.readOnly) throw FileError(kAccessDenied, path);
   acquire(inode, share, path);
-  if (mode == Mode::Create) inode.bytes.clear();
+  if (mode == Mode::Create) {
+    inode.bytes.clear();
+    inode.modified = tick();
+  }
   return std::make_unique<MemoryFile>(at.node->inode, path, share, mode != Mode::Read);
 }
 
@@ -303,6 +316,14 @@ void MemoryFileSystem::put(const std::string& path, const std::string& bytes) {
   if (file != nullptr && file->directory) throw FileError(kAccessDenied, path);
   if (file == nullptr) file = &addChild(*folder, name, false);
   file->inode->bytes = bytes;
+  file->inode->modified = tick();
+}
+
+std::optional<std::int64_t> MemoryFileSystem::modifiedTime(const std::string& path) {
+  if (!isDosPath(path)) return std::nullopt;
+  const Location at = locate(path);
+  if (at.node == nullptr || at.node->directory) return std::nullopt;
+  return at.node->inode->modified;
 }
 
 void MemoryFileSystem::setReadOnly(const std::string& path, bool readOnly) {

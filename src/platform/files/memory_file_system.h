@@ -34,6 +34,9 @@ class MemoryFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& directory) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   void syncDirectory(const std::string& directory) override;
+  // A counter shared by every memory file system, advanced by each create,
+  // write and truncate: later changes have larger times.
+  std::optional<std::int64_t> modifiedTime(const std::string& path) override;
 
   // Test conveniences. contents() throws FileError 2 (3) for a missing file
   // (folder); put() creates the file and any missing folder, replacing what

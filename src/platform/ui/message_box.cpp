@@ -38,21 +38,22 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
 
 void showNotice(QWidget* parent, const std::string& text) { showBox(parent, QMessageBox::NoIcon, text); }
 
-void showError(QWidget* parent, const std::string& text, const std::string& detail) {
-  showBox(parent, QMessageBox::Critical, errorBoxText(text, detail));
-}
-
-void showError(QWidget* parent, const Error& error) { showError(parent, error.what(), error.detail()); }
-
 bool askYesNo(QWidget* parent, const std::string& text) {
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), fromCp1252(boxLines(text)),
                   QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(fromCp1252(kYesButton), QMessageBox::YesRole);
   QPushButton* no = box.addButton(fromCp1252(kNoButton), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  // A question may guard the school's timetable: only a deliberate Sí says yes.
+  box.setDefaultButton(no);
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
 }
+
+void showError(QWidget* parent, const std::string& text, const std::string& detail) {
+  showBox(parent, QMessageBox::Critical, errorBoxText(text, detail));
+}
+
+void showError(QWidget* parent, const Error& error) { showError(parent, error.what(), error.detail()); }
 
 }  // namespace th::ui

@@ -14,6 +14,8 @@ namespace th::ui {
 
 inline constexpr const char* kApplicationTitle = "TransHorvexValencia";
 inline constexpr const char* kAcceptButton = "Aceptar";
+inline constexpr const char* kYesButton = "S\xED";
+inline constexpr const char* kNoButton = "No";
 
 // The error text as the error box shows it: a full stop is added when the
 // last character sorts after "." (as a byte of the code page, so "á" gets one
@@ -24,15 +26,11 @@ std::string errorBoxText(std::string_view text, std::string_view detail = {});
 // LF CR (and sometimes CR LF); each pair, and a lone CR or LF, is one break.
 std::string boxLines(std::string_view text);
 
-inline constexpr const char* kYesButton = "S\xED";
-inline constexpr const char* kNoButton = "No";
-
-// All three return when the user has closed the box.
+// All return when the user has closed the box.
 void showNotice(QWidget* parent, const std::string& text);
+// A question with "Sí" and "No" (No is the default and Escape); true on Sí.
+bool askYesNo(QWidget* parent, const std::string& text);
 void showError(QWidget* parent, const std::string& text, const std::string& detail = {});
 void showError(QWidget* parent, const Error& error);
-// A question with the buttons kYesButton (the default) and kNoButton; true for yes.
-// Closing the box answers no.
-bool askYesNo(QWidget* parent, const std::string& text);
 
 }  // namespace th::ui
