@@ -26,6 +26,7 @@
 #include "app/ini_file.h"
 #include "data/centres.h"
 #include "data/run_lock.h"
+#include "data/school_source.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
 #include "import/import_run.h"
@@ -251,7 +252,11 @@ void TExportarDatos::BExportarClick() {
   const data::RunLock lock(fs_, *this);
   exporting::Exportador run(fs_, tables_, *this, state_);
   run.setLanguage(ui::toCp1252(ComboBoxValCast->currentText()));
-  run.BExportarClick();
+  try {
+    run.BExportarClick();
+  } catch (const Error& e) {
+    throw data::namingSchoolFile(e, directory_);
+  }
 }
 
 void TExportarDatos::BImportarClick() {
@@ -263,7 +268,11 @@ void TExportarDatos::BImportarClick() {
   run.standaloneFinish = [&](const std::string& finished) {
     offerTimetableReport(finished, run.backupFolder(), centre);
   };
-  run.BImportarClick();
+  try {
+    run.BImportarClick();
+  } catch (const Error& e) {
+    throw data::namingSchoolFile(e, directory_);
+  }
 }
 
 void TExportarDatos::offerTimetableReport(const std::string& finished, const std::string& backupFolder,

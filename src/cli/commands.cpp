@@ -9,14 +9,12 @@
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
+#include "export/export_summary.h"
 #include "platform/table/table.h"
 #include "platform/text/cp1252.h"
 
 namespace th::cli {
 namespace {
-
-const char* const kExportTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT",  "ALUMNOST",
-                                     "ASIGCURT", "GRUPOST",  "CURSOST", "ASIGT"};
 
 void stage(files::FileSystem& fs, data::SchoolTables& tables, const std::string& schoolFolder) {
   data::PrepararCopiaTrabajo(fs, schoolFolder, [&](std::string_view component) {
@@ -45,7 +43,7 @@ void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const 
   exporting::Exportador run(fs, tables, ui, state);
   run.setLanguage(language);
   run.BExportarClick();
-  for (const char* name : kExportTables) {
+  for (const char* name : exporting::kExportTables) {
     table::Table t(fs);
     t.setTableName(fmt::format("{}\\{}.DBF", exporting::kExchangeFolder, name));
     t.setReadOnly(true);

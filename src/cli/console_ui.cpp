@@ -11,7 +11,10 @@ namespace th::cli {
 namespace {
 
 bool routine(const std::string& text) {
-  return text == msg::kExportDurationNotice || text == msg::kImportDurationNotice || text == msg::kProcessFinished;
+  // "Proceso finalizado" comes with what the run wrote, which the commands
+  // print on stdout themselves.
+  return text == msg::kExportDurationNotice || text == msg::kImportDurationNotice ||
+         text.starts_with(msg::kProcessFinished);
 }
 
 }  // namespace

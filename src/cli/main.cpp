@@ -30,6 +30,7 @@
 #include "cli/school_folder.h"
 #include "cli/show.h"
 #include "cli/spanish_parser.h"
+#include "data/school_source.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
@@ -203,6 +204,7 @@ static int runCommand(int argc, char** argv) {
   if (*help) return finish(showHelp(app, helpTopic));
 
   th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
+  std::string schoolFolder;  // once checked: errors about the working copy name its file too
   try {
     if (*show) {
       showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
@@ -216,18 +218,22 @@ static int runCommand(int argc, char** argv) {
     if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));
     // Every other command works in C:\HXTEMP.
     th::cli::requireDriveC(fs.drives());
-    if (*importCommand) return finish(th::cli::importSchool(fs, importArgs.options(fs), std::cout, std::cerr));
-    const std::string folder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
+    if (*importCommand) {
+      const th::cli::ImportOptions options = importArgs.options(fs);
+      schoolFolder = options.schoolFolder;
+      return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
+    }
+    schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
     if (*stage)
-      th::cli::stageWorkingCopy(fs, folder, std::cout);
+      th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
     else
-      th::cli::exportSchool(fs, folder, th::text::utf8ToCp1252(language), std::cout);
+      th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(language), std::cout);
   } catch (const th::cli::UsageError& e) {
     return fail(e, th::cli::kExitUsage);
   } catch (const th::cli::SetupError& e) {
     return fail(e, th::cli::kExitError);
   } catch (const th::Error& e) {
-    return fail(e);
+    return fail(schoolFolder.empty() ? e : th::data::namingSchoolFile(e, schoolFolder));
   }
   return finish(th::cli::kExitDone);
 }

@@ -16,5 +16,9 @@ inline constexpr const char* kPreviousExportKept =
 inline constexpr const char* kExportNotRestored =
     "La exportaci\xF3n ha fallado al reemplazar las tablas de C:\\HXTEMP y no se han podido volver a poner las "
     "anteriores; se arreglar\xE1 al volver a empezar";
+// The completion message's list of the tables written (export_summary.h).
+inline constexpr const char* kTablesWrittenFmt = "Tablas escritas en {}:";
+inline constexpr const char* kTableRowsFmt = "\n{}: {} filas";
+inline constexpr const char* kTableUnreadableFmt = "\n{}: no se puede leer ({})";
 
 }  // namespace th::msg

@@ -1,6 +1,7 @@
 #include "export/export_run.h"
 
 #include "export/export_messages.h"
+#include "export/export_summary.h"
 #include "platform/error.h"
 
 namespace th::exporting {
@@ -39,7 +40,7 @@ void Exportador::BExportarClick() {
   // only once every step has finished.
   state_.Transformado = 1;
   ui_.busy(false);
-  ui_.notice(msg::kProcessFinished);
+  ui_.notice(completionText(fs_));
   if (state_.NumParametros == 2) ui_.closeMainWindow();
 }
 

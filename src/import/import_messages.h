@@ -41,6 +41,14 @@ inline constexpr const char* kPhaseHours = "PLANTILLA (plantilla horaria)";
 inline constexpr const char* kPhaseTimetables = "horprof, horgrup";
 inline constexpr const char* kPhaseWriteBack = "horgrup, horprof (carpeta del centro)";
 
+// The completion message: "Proceso finalizado", a blank line, then where the
+// two timetables went and how many rows each holds.
+inline constexpr const char* kTimetablesWrittenFmt = "Horario grabado en la carpeta de datos del centro {}:";
+inline constexpr const char* kTimetablesRebuiltFmt =
+    "Tablas reconstruidas en {} (la carpeta de datos del centro no se ha modificado):";
+inline constexpr const char* kTimetableRowsFmt = "\n{}: {} filas";
+inline constexpr const char* kPreviousTimetableFmt = "\nCopia del horario anterior: {}";
+
 // The solution check before the write-back (solution_check.h); lines joined
 // with line feeds.
 inline constexpr const char* kSolutionIntro =

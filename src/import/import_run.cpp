@@ -112,6 +112,17 @@ std::string listed(const std::vector<std::string>& values) {
   return text;
 }
 
+// "Proceso finalizado" and what the run wrote where.
+std::string completionText(const std::string& folder, bool dryRun, int rows, const std::string& backup) {
+  std::string text = msg::kImportFinished;
+  text += "\n\n";
+  text += fmt::format(fmt::runtime(dryRun ? msg::kTimetablesRebuiltFmt : msg::kTimetablesWrittenFmt), folder);
+  for (const char* name : {"horgrup.dbf", "horprof.dbf"})
+    text += fmt::format(fmt::runtime(msg::kTimetableRowsFmt), folder + "\\" + name, rows);
+  if (!dryRun) text += fmt::format(fmt::runtime(msg::kPreviousTimetableFmt), backup);
+  return text;
+}
+
 }  // namespace
 
 ImportOutcome Importador::BImportarClick() {
@@ -185,10 +196,12 @@ ImportOutcome Importador::BImportarClick() {
   noticeMissingLookups();
   ui_.busy(false);
   state_.Transformado = 1;
+  const std::string finished = completionText(dryRun_ ? std::string(data::kWorkingFolder) : school, dryRun_,
+                                              check.sessions(), backupFolder_);
   if (standaloneFinish && state_.NumParametros != 2)
-    standaloneFinish(msg::kImportFinished);
+    standaloneFinish(finished);
   else
-    ui_.notice(msg::kImportFinished);
+    ui_.notice(finished);
   if (state_.NumParametros == 2) ui_.closeMainWindow();
   return dryRun_ ? ImportOutcome::DryRun : ImportOutcome::Done;
 }

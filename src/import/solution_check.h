@@ -42,6 +42,8 @@ class SolutionCheck {
   // joined by line feeds), or empty when the solution matches the export.
   std::string findings(const std::array<std::string, 21>& start, const std::array<std::string, 21>& end,
                        const std::string& centre) const;
+  // Scheduled sessions seen: the rows written into horprof and into horgrup.
+  int sessions() const { return sessions_; }
 
  private:
   struct Unknown {

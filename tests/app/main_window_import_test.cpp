@@ -103,7 +103,8 @@ class MainWindowImportTest : public MainWindowTest {
     ImportScript script;
     QTest::mouseClick(w.BExportar, Qt::LeftButton);
     ASSERT_EQ(script.texts().size(), 2u);
-    ASSERT_EQ(script.texts().back(), "Proceso finalizado");
+    ASSERT_TRUE(script.texts().back().startsWith("Proceso finalizado\n\nTablas escritas en C:\\HXTEMP:"))
+        << script.texts().back().toStdString();
   }
 
   // The generator's solution, made from the exported tables: every teacher
@@ -238,9 +239,14 @@ TEST_F(MainWindowImportTest, ReviewedImportRebuildsTheSchoolTimetables) {
   for (const auto& e : stdfs::directory_iterator(prefix.driveC() / "HXTEMP" / "COPIAS"))
     if (e.is_directory()) backupName = e.path().filename().string();
   const std::string report = "C:\\HXTEMP\\COPIAS\\" + backupName + ".html";
-  EXPECT_EQ(script.boxes.back().text,
-            q("Proceso finalizado\n\n\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n") +
-                QString::fromStdString(report));
+  // The box says what was written where, then offers the report.
+  EXPECT_TRUE(script.boxes.back().text.startsWith(
+      "Proceso finalizado\n\nHorario grabado en la carpeta de datos del centro C:\\MIRSAL:\n"))
+      << script.boxes.back().text.toStdString();
+  EXPECT_TRUE(script.boxes.back().text.endsWith(
+      q("\n\n\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n") +
+      QString::fromStdString(report)))
+      << script.boxes.back().text.toStdString();
   EXPECT_EQ(script.boxes.back().icon, QMessageBox::Question);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(stdfs::path(opened[0]), prefix.root() / "dosdevices" / "c:" / "HXTEMP" / "COPIAS" / (backupName + ".html"));
@@ -332,7 +338,9 @@ TEST_F(MainWindowImportTest, EmbeddedImportClosesTheWindowAndRaisesTheFlag) {
   EXPECT_EQ(script.teacherDialogs, 1);
   EXPECT_EQ(script.hourDialogs, 1);
   ASSERT_FALSE(script.boxes.empty());
-  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  EXPECT_TRUE(script.boxes.back().text.startsWith(
+      "Proceso finalizado\n\nHorario grabado en la carpeta de datos del centro C:\\MIRSAL:\n"))
+      << script.boxes.back().text.toStdString();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(schoolTable("horprof.dbf").size(), scheduledRows());

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -207,10 +208,15 @@ TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
   EXPECT_EQ(boxes.seen[0].title, "TransHorvexValencia");
   EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
   EXPECT_TRUE(boxes.seen[0].text.startsWith(q("La duraci\xF3n de este Proceso")));
-  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  // "Proceso finalizado", then each table written with its rows.
+  EXPECT_TRUE(boxes.seen[1].text.startsWith("Proceso finalizado\n\nTablas escritas en C:\\HXTEMP:\nASIGVALT.DBF: "))
+      << boxes.seen[1].text.toStdString();
   for (const char* table :
-       {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"})
+       {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"}) {
     EXPECT_TRUE(stdfs::exists(prefix.driveC() / "HXTEMP" / (std::string(table) + ".DBF"))) << table;
+    EXPECT_TRUE(boxes.seen[1].text.contains(QRegularExpression(QString("\n%1\\.DBF: [1-9][0-9]* filas").arg(table))))
+        << table << "\n" << boxes.seen[1].text.toStdString();
+  }
   EXPECT_EQ(w->runState().Transformado, 1);
   EXPECT_TRUE(w->isVisible());  // standalone: the window stays
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -153,7 +153,14 @@ TEST_F(ImportRunTest, MessagesCursorAndFlagOfACompleteRun) {
     state.NumParametros = parameters;
     makeSchool(kProft, kAsigvalt, {{"1", "1", "A1", "GLJ", "ESO", "2", "MAT", "A"}});
     ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
-    EXPECT_EQ(ui.notices, (std::vector<std::string>{msg::kImportDurationNotice, "Proceso finalizado"}));
+    // The last message says what was written where.
+    EXPECT_EQ(ui.notices, (std::vector<std::string>{
+                              msg::kImportDurationNotice,
+                              "Proceso finalizado\n\nHorario grabado en la carpeta de datos del centro C:\\MIRSAL:\n"
+                              "C:\\MIRSAL\\horgrup.dbf: 1 filas\nC:\\MIRSAL\\horprof.dbf: 1 filas\n"
+                              "Copia del horario anterior: " +
+                                  run.backupFolder()}));
+    EXPECT_TRUE(fs.fileExists(run.backupFolder() + "\\horprof.dbf"));
     // On, on again after the hour review, off before the last message.
     EXPECT_EQ(ui.busyCalls, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(state.Transformado, 1);
@@ -223,10 +230,17 @@ TEST_F(ImportRunTest, RunningTwiceGivesTheSameTables) {
   makeSchool(kProft, kAsigvalt, kSoluc);
   ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
   const Timetables first = written();
+  // Each run keeps the old timetable in a backup of its own, which the last
+  // message names; apart from that the messages are the same.
+  const std::string firstBackup = run.backupFolder();
   const auto firstNotices = ui.notices;
   ui.notices.clear();
   ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
   expectSame(written(), first);
+  ASSERT_NE(run.backupFolder(), firstBackup);
+  ASSERT_EQ(ui.notices.size(), firstNotices.size());
+  ASSERT_TRUE(ui.notices.back().ends_with(run.backupFolder()));
+  ui.notices.back().replace(ui.notices.back().size() - run.backupFolder().size(), std::string::npos, firstBackup);
   EXPECT_EQ(ui.notices, firstNotices);
   EXPECT_EQ(run.rowsWithoutTeacher(), 3);
 }
@@ -243,7 +257,7 @@ TEST_F(ImportRunTest, TellsOnceWhichTeachersAndSubjectsWereNotFound) {
             "Algunas sesiones del horario no se han encontrado en las tablas exportadas; se han grabado igualmente.\n"
             "Sesiones sin profesor en PROFT (grabadas con DNI 0): 3. Profesores: GLj, XX, (vac\xEDo)\n"
             "Sesiones sin asignatura en ASIGVALT: 2. Asignaturas (NIVEL/CURSO/ASIG): ESO/3/MAT, //");
-  EXPECT_EQ(ui.notices[2], "Proceso finalizado");
+  EXPECT_EQ(ui.notices[2].rfind("Proceso finalizado\n\n", 0), 0u) << ui.notices[2];
 }
 
 TEST_F(ImportRunTest, LongListsOfMissingTeachersAreCut) {
@@ -295,7 +309,11 @@ TEST_F(ImportRunTest, DryRunLeavesTheSchoolFolderAlone) {
   EXPECT_EQ(ui.notices[1],
             "Simulaci\xF3n: las tablas reconstruidas quedan en C:\\HXTEMP\\VALENCIA; no se ha modificado la carpeta "
             "de datos del centro.");
-  EXPECT_EQ(ui.notices[3], "Proceso finalizado");
+  EXPECT_EQ(ui.notices[3], fmt::format("Proceso finalizado\n\nTablas reconstruidas en C:\\HXTEMP\\VALENCIA (la carpeta de "
+                                       "datos del centro no se ha modificado):\n"
+                                       "C:\\HXTEMP\\VALENCIA\\horgrup.dbf: {0} filas\n"
+                                       "C:\\HXTEMP\\VALENCIA\\horprof.dbf: {0} filas",
+                                       want.horprof.size()));
 }
 
 TEST_F(ImportRunTest, RefusesTheWorkingFolderAsSchoolFolder) {

@@ -1,0 +1,63 @@
+#include "data/school_source.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+#include <vector>
+
+#include "data/working_copy.h"
+#include "platform/files/dos_path.h"
+#include "platform/text/cp1252.h"
+
+namespace th::data {
+namespace {
+
+// The working copy's files and their components: the copy list, and horprof,
+// which the import copies on its own.
+struct WorkingFile {
+  std::string_view name;
+  std::string_view component;
+};
+
+std::vector<WorkingFile> workingFiles() {
+  std::vector<WorkingFile> files;
+  for (const CopyRow& row : kCopyList)
+    files.push_back({std::string_view(row.sourceSuffix).substr(1), row.component ? row.component : ""});
+  files.push_back({"horprof.dbf", "wwTableHorProf"});
+  return files;
+}
+
+constexpr const char* kCopiedFromFmt = "{} (copia de {})";
+
+}  // namespace
+
+std::optional<std::string> schoolSourceOf(const std::string& workingPath, const std::string& schoolFolder) {
+  const auto parts = files::splitDosPath(workingPath, 'C');
+  const auto working = files::splitDosPath(kWorkingFolder, 'C');
+  if (!parts || parts->drive != working->drive || parts->names.size() != working->names.size() + 1) return std::nullopt;
+  for (std::size_t i = 0; i < working->names.size(); ++i)
+    if (!text::equalsNoCase(parts->names[i], working->names[i])) return std::nullopt;
+  std::string name = parts->names.back();
+  // A component names its table without extension ("horprof").
+  if (name.find('.') == std::string::npos) name += ".dbf";
+  for (const WorkingFile& f : workingFiles())
+    if (text::equalsNoCase(name, f.name)) return schoolFolder + "\\" + std::string(f.name);
+  return std::nullopt;
+}
+
+Error namingSchoolFile(const Error& error, const std::string& schoolFolder) {
+  if (!error.detail().empty()) {
+    if (const auto source = schoolSourceOf(error.detail(), schoolFolder))
+      return Error(error.what(), fmt::format(kCopiedFromFmt, error.detail(), *source));
+    return error;
+  }
+  const std::string_view text = error.what();
+  for (const WorkingFile& f : workingFiles()) {
+    if (f.component.empty() || !text.starts_with(std::string(f.component) + ": ")) continue;
+    const std::string working = std::string(kWorkingFolder) + "\\" + std::string(f.name);
+    return Error(error.what(), fmt::format(kCopiedFromFmt, working, schoolFolder + "\\" + std::string(f.name)));
+  }
+  return error;
+}
+
+}  // namespace th::data

@@ -1,0 +1,23 @@
+// Which of the school's files a working-copy table came from. An error about
+// C:\HXTEMP\VALENCIA\asignat.dbf is about MIRSAL's asignat.dbf: that is the
+// file the user can look at and mend, so the error names it too.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+
+namespace th::data {
+
+// The school's file a working-copy file is copied from ("C:\MIRSAL\asignat.dbf"
+// for "C:\HXTEMP\Valencia\ASIGNAT.DBF" and schoolFolder "C:\MIRSAL"); nullopt
+// for a path outside the working copy.
+std::optional<std::string> schoolSourceOf(const std::string& workingPath, const std::string& schoolFolder);
+
+// The error as it is, or, when it concerns a table of the working copy (its
+// detail names the file, or its text starts with the name of the table
+// component bound to it), with the school's file added to its detail.
+Error namingSchoolFile(const Error& error, const std::string& schoolFolder);
+
+}  // namespace th::data
