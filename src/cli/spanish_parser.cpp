@@ -16,8 +16,6 @@ struct Rewrite {
 };
 
 const Rewrite kRewrites[] = {
-    {R"(^A subcommand is required$)", "falta la orden (show, stage, export, import o help)"},
-    {R"(^A subcommand$)", "falta la orden (show, stage, export, import o help)"},
     {R"(^(.+) is required$)", "falta {}"},
     {R"(^The following arguments? (?:was|were) not expected: (.+)$)", "argumento no esperado: {}"},
     {R"(^(.+): (\d+) required (\S+) missing$)", "{}: falta su valor"},
@@ -78,11 +76,25 @@ class SpanishFormatter : public CLI::Formatter {
   }
 };
 
+// "show, stage, export, import o help".
+std::string commandList(const CLI::App& app) {
+  std::string list;
+  const auto commands = app.get_subcommands({});
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) list += i + 1 == commands.size() ? " o " : ", ";
+    list += commands[i]->get_name();
+  }
+  return list;
+}
+
 }  // namespace
 
-std::string parseErrorText(const CLI::Error& error) {
+std::string parseErrorText(const CLI::Error& error, const CLI::App& app) {
+  const std::string english = error.what();
+  if (english == "A subcommand" || english == "A subcommand is required")
+    return fmt::format("falta la orden ({})", commandList(app));
   // A validator's own text ("--dni: se espera ...") is already Spanish.
-  std::string text = rewrite(error.what());
+  std::string text = rewrite(english);
   // An unknown word where the order goes names it as an order.
   static const std::string unexpected = "argumento no esperado: ";
   if (text.rfind(unexpected, 0) == 0 && text[unexpected.size()] != '-')
@@ -96,7 +108,7 @@ void speakSpanish(CLI::App& app) {
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
     std::string command = kProgramName;
     for (const CLI::App* sub : failed->get_subcommands()) command += " " + sub->get_name();
-    return fmt::format("{}: {}\nPara ver las opciones: {} --help\n", kProgramName, parseErrorText(e), command);
+    return fmt::format("{}: {}\nPara ver las opciones: {} --help\n", kProgramName, parseErrorText(e, *failed), command);
   });
 }
 

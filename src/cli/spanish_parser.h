@@ -16,7 +16,7 @@ inline constexpr const char* kProgramName = "transhorvex";
 // option or subcommand is added: subcommands take these over when created.
 void speakSpanish(CLI::App& app);
 
-// The Spanish text of a parse error (without the program name in front).
-std::string parseErrorText(const CLI::Error& error);
+// The Spanish text of a parse error of `app` (without the program name in front).
+std::string parseErrorText(const CLI::Error& error, const CLI::App& app);
 
 }  // namespace th::cli
