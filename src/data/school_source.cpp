@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,11 @@ std::optional<std::string> schoolSourceOf(const std::string& workingPath, const 
 
 Error namingSchoolFile(const Error& error, const std::string& schoolFolder) {
   if (!error.detail().empty()) {
-    if (const auto source = schoolSourceOf(error.detail(), schoolFolder))
-      return Error(error.what(), fmt::format(kCopiedFromFmt, error.detail(), *source));
+    // The file is the detail's first line; lines a run added after it stay.
+    const std::string& detail = error.detail();
+    const std::size_t end = std::min(detail.find('\n'), detail.size());
+    if (const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder))
+      return Error(error.what(), fmt::format(kCopiedFromFmt, detail.substr(0, end), *source) + detail.substr(end));
     return error;
   }
   const std::string_view text = error.what();

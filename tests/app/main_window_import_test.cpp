@@ -300,14 +300,19 @@ TEST_F(MainWindowImportTest, TeacherReviewClosedWithoutDniStopsAndLeavesTheSchoo
 
   EXPECT_EQ(script.teacherDialogs, 1);
   EXPECT_EQ(script.hourDialogs, 0);
-  // The stop message, three lines as the box shows them.
+  // The stop message, three lines as the box shows them, then the one
+  // teacher of the demo school still without DNI.
   const QString stop = q("\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n"
                          "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n"
-                         "la Importaci\xF3n, para poder corregir la incidencia");
+                         "la Importaci\xF3n, para poder corregir la incidencia\n"
+                         "Profesores sin D.N.I.:\n");
   const auto texts = script.texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), stop), 1);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(stop); }), 1);
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), stop);
+  ASSERT_TRUE(texts.back().startsWith(stop)) << texts.back().toStdString();
+  const QString named = texts.back().mid(stop.size());
+  EXPECT_FALSE(named.contains('\n')) << named.toStdString();
+  EXPECT_TRUE(named.contains(" - ")) << named.toStdString();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(school("MIRSAL", "horgrup.dbf"), horgrupBefore);

@@ -273,10 +273,12 @@ TEST_F(MainWindowTest, FailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   ASSERT_EQ(boxes.seen.size(), 2u);
   EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
   EXPECT_EQ(boxes.seen[1].title, "TransHorvexValencia");
-  // The tables are built aside: the previous ones are still there, and the
-  // box says so.
-  EXPECT_EQ(boxes.seen[1].text, q("No se encuentra el archivo.\nc:\\hxtemp\\valencia\\asignat.dbf\n"
-                                  "Las tablas de la exportaci\xF3n anterior siguen en C:\\HXTEMP sin cambios"));
+  // The working copy's file and the school's file it was copied from; the
+  // tables are built aside, so the previous ones are still there, and the box
+  // says so.
+  EXPECT_EQ(boxes.seen[1].text,
+            q("No se encuentra el archivo.\nc:\\hxtemp\\valencia\\asignat.dbf (copia de C:\\MIRSAL\\asignat.dbf)\n"
+              "Las tablas de la exportaci\xF3n anterior siguen en C:\\HXTEMP sin cambios"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(w->isVisible());
 }
