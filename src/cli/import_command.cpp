@@ -30,6 +30,8 @@ constexpr const char* kNoCentres = "ninguno";
 constexpr const char* kUnknownTeacher = "transhorvex: aviso: --dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
 constexpr const char* kDniHint =
     "transhorvex: d\xE9 el DNI de cada profesor con --dni ABREV=NUMERO (por ejemplo --dni '{}=12345678')";
+constexpr const char* kReportNotWritten =
+    "transhorvex: aviso: el horario se ha grabado, pero no se ha podido escribir el informe {}: {}";
 constexpr const char* kReportFailed =
     "transhorvex: aviso: el horario se ha grabado, pero no se ha podido leer {} para contar sus filas: {}";
 constexpr const char* kRowsLine = "{:<34} {:>8} filas";
@@ -204,8 +206,17 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
     case importing::ImportOutcome::DryRun: break;
   }
   reportDone(fs, options, run, out, err);
-  if (options.reportPath)
-    writeImportReport(fs, *options.reportPath, options.dryRun ? options.schoolFolder : run.backupFolder(), centre, out);
+  if (options.reportPath) {
+    const std::string previous = options.dryRun ? options.schoolFolder : run.backupFolder();
+    try {
+      writeImportReport(fs, *options.reportPath, previous, centre, out);
+    } catch (const Error& e) {
+      // After a real write-back the school holds the new timetable: a report
+      // that cannot be written does not make the import a failure.
+      if (options.dryRun) throw;
+      err << text::cp1252ToUtf8(fmt::format(kReportNotWritten, *options.reportPath, describe(e))) << '\n';
+    }
+  }
   return kExitDone;
 }
 

@@ -184,7 +184,7 @@ static int runCommand(int argc, char** argv) {
 
   std::string helpTopic;
   auto* help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
-  help->add_option("ORDEN", helpTopic, "La orden (show, stage, export, import)");
+  help->add_option("ORDEN", helpTopic, "La orden de la que se quiere la ayuda");
 
   // CLI11 reads an unknown word there as a missing command; name it.
   if (argc > 1 && argv[1][0] != '-') {

@@ -35,7 +35,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrongInSpanish) {
     std::string args;
     std::string said;
   } cases[] = {
-      {"", "transhorvex: falta la orden (show, stage, export, import o help)\n"},
+      {"", "transhorvex: falta la orden (show, stage, export, import, horario o help)\n"},
       {"frob", "transhorvex: orden desconocida: frob\n"},
       {"frob --school x", "transhorvex: orden desconocida: frob\n"},
       {"export", "transhorvex: falta --school\n"},
@@ -66,6 +66,7 @@ TEST(CommandLineTest, HelpAndVersion) {
       {"help import", "Uso: transhorvex import [OPCIONES]\n"},
       {"import --help", "Uso: transhorvex import [OPCIONES]\n"},
       {"show --help", "Uso: transhorvex show [OPCIONES] FILE\n"},
+      {"help horario", "Uso: transhorvex horario [OPCIONES]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

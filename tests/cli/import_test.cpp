@@ -411,6 +411,17 @@ TEST_F(ImportCommandTest, AFailingReportAfterTheWriteBackIsAWarning) {
   EXPECT_TRUE(reports(r.out, "C:\\MIRSAL\\horgrup.dbf", placed)) << r.out;
   EXPECT_NE(r.out.find("Copia de seguridad del horario anterior: "), std::string::npos) << r.out;
   EXPECT_TRUE(bytesOf(host("MIRSAL/horprof.dbf")) != oldHorprof);
+
+  // The same for a report that cannot be written after a real write-back.
+  // Its folder is a file.
+  writeBytes(prefix / "a-file", "x");
+  const stdfs::path nowhere = prefix / "a-file" / "informe.html";
+  const CommandRun reported = run(import(dniAnswer() + " --report '" + nowhere.string() + "'"));
+  EXPECT_EQ(reported.status, 0) << reported.err;
+  EXPECT_NE(reported.err.find("transhorvex: aviso: el horario se ha grabado, pero no se ha podido escribir el informe"),
+            std::string::npos)
+      << reported.err;
+  EXPECT_FALSE(stdfs::exists(nowhere));
 }
 
 }  // namespace
