@@ -145,9 +145,91 @@ int showHelp(CLI::App& app, const std::string& topic) {
   return th::cli::kExitUsage;
 }
 
-}  // namespace
+// Every command's arguments, as the parser fills them.
+struct Commands {
+  std::string showFile, showForm;
+  th::cli::ShowOptions showOptions;
+  std::string school, exportSchool, language = "VALENCI\u00c1", helpTopic;
+  ImportArguments importArgs;
+  th::cli::HorarioArguments horarioArgs;
+  CLI::App *show = nullptr, *stage = nullptr, *exportCommand = nullptr, *importCommand = nullptr, *horario = nullptr,
+           *help = nullptr;
 
-static int runCommand(int argc, char** argv) {
+  void add(CLI::App& app) {
+    show = app.add_subcommand("show", "Muestra una tabla dBase en columnas o como l\u00edneas JSON");
+    show->add_option("FILE", showFile, "Tabla (ruta del sistema o ruta DOS)")->required();
+    show->add_option("--index", showOptions.tag, "Recorre la tabla en el orden de esta etiqueta");
+    show->add_option("--format", showForm,
+                     "tabla (columnas, por omisi\u00f3n en un terminal) o json (una l\u00ednea por fila, si no)")
+        ->check(CLI::IsMember({"tabla", "json"}));
+    show->add_option("--rows", showOptions.rows, "Filas que se muestran en columnas (20 por omisi\u00f3n)")
+        ->check(CLI::NonNegativeNumber);
+
+    stage = app.add_subcommand("stage", "Copia las tablas de MIRSAL a la carpeta de trabajo");
+    stage->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
+
+    exportCommand = app.add_subcommand("export", "Exporta los datos de MIRSAL a las tablas de Horvex en C:\\HXTEMP");
+    exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
+    exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
+
+    importCommand = importArgs.add(app);
+    horario = horarioArgs.add(app);
+
+    help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
+    help->add_option("ORDEN", helpTopic, "La orden de la que se quiere la ayuda");
+  }
+
+  // Runs the parsed command; returns the exit code.
+  int run() {
+    th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
+    std::string schoolFolder;  // once checked: errors about the working copy name its file too
+    try {
+      if (*show) {
+        showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
+                           : showForm == "tabla" ? th::cli::ShowForm::Columns
+                                                 : th::cli::ShowForm::Json;
+        showOptions.width = th::cli::terminalWidth();
+        th::cli::requireMappedDrive(fs.drives(), showFile);
+        th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
+        return finish(th::cli::kExitDone);
+      }
+      if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));
+      // Every other command works in C:\HXTEMP.
+      th::cli::requireDriveC(fs.drives());
+      if (*importCommand) {
+        const th::cli::ImportOptions options = importArgs.options(fs);
+        schoolFolder = options.schoolFolder;
+        return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
+      }
+      schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
+      if (*stage)
+        th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
+      else
+        th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(language), std::cout);
+    } catch (const th::cli::UsageError& e) {
+      return fail(e, th::cli::kExitUsage);
+    } catch (const th::cli::SetupError& e) {
+      return fail(e, th::cli::kExitError);
+    } catch (const th::Error& e) {
+      return fail(schoolFolder.empty() ? e : th::data::namingSchoolFile(e, schoolFolder));
+    }
+    return finish(th::cli::kExitDone);
+  }
+};
+
+// CLI11 reads an unknown word where the command goes as a missing command;
+// this names it. True when the first argument is such a word.
+bool unknownCommand(const CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  const auto commands = app.get_subcommands({});
+  if (std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == argv[1]; }))
+    return false;
+  std::cerr << kProgramName << ": orden desconocida: " << argv[1] << "\nPara ver las \u00f3rdenes: " << kProgramName
+            << " help" << std::endl;
+  return true;
+}
+
+int runProgram(int argc, char** argv) {
   th::text::Utf8Console console(argc, argv);
   std::setlocale(LC_NUMERIC, "");
 
@@ -156,97 +238,31 @@ static int runCommand(int argc, char** argv) {
   app.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, kVersion),
                        "Muestra la versi\u00f3n y termina");
   app.require_subcommand(1);
+  Commands commands;
+  commands.add(app);
 
-  std::string showFile, showForm;
-  th::cli::ShowOptions showOptions;
-  auto* show = app.add_subcommand("show", "Muestra una tabla dBase en columnas o como l\u00edneas JSON");
-  show->add_option("FILE", showFile, "Tabla (ruta del sistema o ruta DOS)")->required();
-  show->add_option("--index", showOptions.tag, "Recorre la tabla en el orden de esta etiqueta");
-  show->add_option("--format", showForm,
-                   "tabla (columnas, por omisi\u00f3n en un terminal) o json (una l\u00ednea por fila, si no)")
-      ->check(CLI::IsMember({"tabla", "json"}));
-  show->add_option("--rows", showOptions.rows, "Filas que se muestran en columnas (20 por omisi\u00f3n)")
-      ->check(CLI::NonNegativeNumber);
-
-  std::string school;
-  auto* stage = app.add_subcommand("stage", "Copia las tablas de MIRSAL a la carpeta de trabajo");
-  stage->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-
-  std::string exportSchool, language = "VALENCI\u00c1";
-  auto* exportCommand = app.add_subcommand("export", "Exporta los datos de MIRSAL a las tablas de Horvex en C:\\HXTEMP");
-  exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-  exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
-
-  ImportArguments importArgs;
-  CLI::App* importCommand = importArgs.add(app);
-  th::cli::HorarioArguments horarioArgs;
-  CLI::App* horario = horarioArgs.add(app);
-
-  std::string helpTopic;
-  auto* help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
-  help->add_option("ORDEN", helpTopic, "La orden de la que se quiere la ayuda");
-
-  // CLI11 reads an unknown word there as a missing command; name it.
-  if (argc > 1 && argv[1][0] != '-') {
-    const auto commands = app.get_subcommands({});
-    if (std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
-      std::cerr << kProgramName << ": orden desconocida: " << argv[1] << "\nPara ver las \u00f3rdenes: "
-                << kProgramName << " help" << std::endl;
-      return th::cli::kExitUsage;
-    }
-  }
+  if (unknownCommand(app, argc, argv)) return th::cli::kExitUsage;
   try {
     app.parse(console.argc(), console.argv());
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return finish(code == 0 ? th::cli::kExitDone : th::cli::kExitUsage);
   }
-  if (*help) return finish(showHelp(app, helpTopic));
-
-  th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
-  std::string schoolFolder;  // once checked: errors about the working copy name its file too
-  try {
-    if (*show) {
-      showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
-                         : showForm == "tabla" ? th::cli::ShowForm::Columns
-                                               : th::cli::ShowForm::Json;
-      showOptions.width = th::cli::terminalWidth();
-      th::cli::requireMappedDrive(fs.drives(), showFile);
-      th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
-      return finish(th::cli::kExitDone);
-    }
-    if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));
-    // Every other command works in C:\HXTEMP.
-    th::cli::requireDriveC(fs.drives());
-    if (*importCommand) {
-      const th::cli::ImportOptions options = importArgs.options(fs);
-      schoolFolder = options.schoolFolder;
-      return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
-    }
-    schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
-    if (*stage)
-      th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
-    else
-      th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(language), std::cout);
-  } catch (const th::cli::UsageError& e) {
-    return fail(e, th::cli::kExitUsage);
-  } catch (const th::cli::SetupError& e) {
-    return fail(e, th::cli::kExitError);
-  } catch (const th::Error& e) {
-    return fail(schoolFolder.empty() ? e : th::data::namingSchoolFile(e, schoolFolder));
-  }
-  return finish(th::cli::kExitDone);
+  if (*commands.help) return finish(showHelp(app, commands.helpTopic));
+  return commands.run();
 }
 
-// Anything else that fails (memory, the standard library) ends the command
-// with its text and status 1 rather than an abort.
+}  // namespace
+
 int main(int argc, char** argv) {
   try {
-    return runCommand(argc, argv);
+    return runProgram(argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << "transhorvex: " << e.what() << std::endl;
+    // Nothing is meant to get here; still an error, said like the others.
+    std::cerr << kProgramName << ": " << e.what() << std::endl;
   } catch (...) {
-    std::cerr << "transhorvex: error inesperado" << std::endl;
+    std::cerr << kProgramName << ": error inesperado" << std::endl;
   }
-  return 1;
+  return th::cli::kExitError;
 }
+

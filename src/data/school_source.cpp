@@ -22,6 +22,7 @@ struct WorkingFile {
 
 std::vector<WorkingFile> workingFiles() {
   std::vector<WorkingFile> files;
+  files.reserve(kCopyList.size() + 1);
   for (const CopyRow& row : kCopyList)
     files.push_back({std::string_view(row.sourceSuffix).substr(1), row.component ? row.component : ""});
   files.push_back({"horprof.dbf", "wwTableHorProf"});

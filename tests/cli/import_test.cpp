@@ -282,8 +282,12 @@ TEST_F(ImportCommandTest, DniAnswersApplyInEveryCase) {
   const CommandRun r = run(import(fmt::format("--dni '=77' --dni '{}=42'", utf8(other))));
   ASSERT_EQ(r.status, 0) << r.err;
   for (const Record& p : readTable(fs, proftPath)) {
-    if (p.at("ABREV") == other) EXPECT_EQ(p.at("DNI"), "42");
-    if (p.at("ABREV").empty()) EXPECT_EQ(p.at("DNI"), "77");
+    if (p.at("ABREV") == other) {
+      EXPECT_EQ(p.at("DNI"), "42");
+    }
+    if (p.at("ABREV").empty()) {
+      EXPECT_EQ(p.at("DNI"), "77");
+    }
   }
   const std::vector<Record> soluc = readTable(fs, solucPath);
   const std::vector<Record> horprof = readTable(fs, "C:\\MIRSAL\\horprof.dbf");
