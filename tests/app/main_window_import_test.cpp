@@ -374,7 +374,7 @@ TEST_F(MainWindowImportTest, AfterAFolderChangeTheImportWritesTheNewSchoolsCentr
   script.hours = [&](TControlPlantilla& d) { click(d.BitBtn1); };
   QTest::mouseClick(w->BImportar, Qt::LeftButton);
   ASSERT_FALSE(script.boxes.empty());
-  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  EXPECT_TRUE(script.boxes.back().text.startsWith("Proceso finalizado\n\n")) << script.boxes.back().text.toStdString();
 
   const auto horprof = schoolTable("horprof.dbf", "OTRO");
   const auto horgrup = schoolTable("horgrup.dbf", "OTRO");
@@ -425,7 +425,7 @@ TEST_F(MainWindowImportTest, ClosingTheReviewsByTheTitleBarKeepsTheTypedValues) 
   EXPECT_EQ(script.teacherDialogs, 1);
   EXPECT_EQ(script.hourDialogs, 1);
   ASSERT_FALSE(script.boxes.empty());
-  EXPECT_EQ(script.boxes.back().text, "Proceso finalizado");
+  EXPECT_TRUE(script.boxes.back().text.startsWith("Proceso finalizado\n\n")) << script.boxes.back().text.toStdString();
   ASSERT_EQ(teachersWithoutDni.size(), 1u);
   const auto horprof = schoolTable("horprof.dbf");
   ASSERT_EQ(horprof.size(), scheduledRows());

@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, EnterInTheFolderOrDriveListOpensTheFolderAndStartsNoRun) 
   w->CBCentro->setFocus();
   QTest::keyClick(w->CBCentro, Qt::Key_Return);
   ASSERT_EQ(boxes.seen.size(), 2u);
-  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  EXPECT_TRUE(boxes.seen[1].text.startsWith("Proceso finalizado\n\n")) << boxes.seen[1].text.toStdString();
 }
 
 TEST_F(MainWindowTest, TheFolderBoxShowsTheFolderAndTakesNoTyping) {
@@ -186,7 +186,7 @@ TEST_P(LanguageTest, TheTypedTextIsTheTextTheExportReads) {
   QTest::keyClick(w->ComboBoxValCast->lineEdit(), Qt::Key_Return);  // the OK button's: the export runs
   EXPECT_EQ(w->ComboBoxValCast->currentText(), QString::fromUtf8(c.typed));
   ASSERT_EQ(boxes.seen.size(), 2u);
-  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  EXPECT_TRUE(boxes.seen[1].text.startsWith("Proceso finalizado\n\n")) << boxes.seen[1].text.toStdString();
   th::table::Table asignomt(host);
   asignomt.setTableName("C:\\HXTEMP\\ASIGNOMT.DBF");
   asignomt.Open();
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, ARunShowsItsStepsAndTakesNoInputMeanwhile) {
   EXPECT_FALSE(w->LabelProgreso->isVisible());
   QTest::mouseClick(w->BExportar, Qt::LeftButton);
   ASSERT_EQ(boxes.seen.size(), 2u);  // the import clicked meanwhile did not run
-  EXPECT_EQ(boxes.seen[1].text, "Proceso finalizado");
+  EXPECT_TRUE(boxes.seen[1].text.startsWith("Proceso finalizado\n\n")) << boxes.seen[1].text.toStdString();
   std::vector<QString> expected;
   for (const char* step : {"ASIGVALT, ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST, CURSOST", "ASIGT"})
     expected.push_back(QString("Procesando: ") + step);

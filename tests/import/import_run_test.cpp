@@ -187,10 +187,11 @@ TEST_F(ImportRunTest, TheWindowsLastBoxOfAStandaloneRunIsItsOwn) {
     ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
     if (parameters == 2) {
       EXPECT_TRUE(finished.empty());
-      EXPECT_EQ(ui.notices.back(), "Proceso finalizado");
+      EXPECT_TRUE(ui.notices.back().starts_with("Proceso finalizado\n\nHorario grabado")) << ui.notices.back();
       EXPECT_EQ(ui.closes, 1);
     } else {
-      EXPECT_EQ(finished, std::vector<std::string>{"Proceso finalizado"});
+      ASSERT_EQ(finished.size(), 1u);
+      EXPECT_TRUE(finished[0].starts_with("Proceso finalizado\n\nHorario grabado")) << finished[0];
       ASSERT_EQ(backups.size(), 1u);
       EXPECT_TRUE(fs.fileExists(backups[0] + "\\horgrup.dbf"));
       EXPECT_EQ(ui.notices, std::vector<std::string>{msg::kImportDurationNotice});
