@@ -3,7 +3,8 @@
 # warnings as errors (the `ci` preset), runs every test, then each fuzz target
 # for a minute from its seeds (FUZZ_SECONDS=0 leaves them out), then clang-tidy
 # on the sources changed since main (TIDY_ALL=1: over all of src/).
-# Then it builds the Windows programs (the `windows` preset) and runs their tests under Wine.
+# Then it builds the Windows programs (the `windows` preset) and runs their tests under Wine
+# (TH_WINDOWS=0 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,8 +25,8 @@ bash scripts/tidy.sh "$build" ${TIDY_ALL:+--all}
 
 # The Windows programs, built with MinGW-w64, and their tests under Wine, with the round trip
 # that compares what the Windows batch command writes with this build's bytes.
-# TH_WINDOWS=1 runs it (it is not yet checked against the newest file layer).
-if [[ "${TH_WINDOWS:-}" != 1 ]]; then exit 0; fi
+# TH_WINDOWS=0 leaves it out.
+if [[ "${TH_WINDOWS:-1}" == 0 ]]; then exit 0; fi
 windows=${WINDOWS_BUILD_DIR:-$build-windows}
 cmake --preset windows -B "$windows" -DTH_LINUX_BUILD_DIR="$PWD/$build" >/dev/null
 cmake --build "$windows"

@@ -1,9 +1,11 @@
 #include "data/run_lock.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <optional>
 
@@ -13,6 +15,9 @@
 #include "platform/files/memory_file_system.h"
 #include "platform/text/messages.h"
 #include "support/wine_prefix.h"
+#ifdef _WIN32
+#include "support/file_holder.h"
+#endif
 
 namespace th::data {
 namespace {
@@ -43,6 +48,7 @@ TEST(RunLock, OneRunAtATimeInOneProcess) {
   EXPECT_THROW(RunLock none(host), files::FileError);
 }
 
+#ifndef _WIN32
 // Between processes, and the lock going away with a process that is killed:
 // nothing is left to clean by hand.
 TEST(RunLock, AnotherProcessHoldsItUntilItDies) {
@@ -69,6 +75,23 @@ TEST(RunLock, AnotherProcessHoldsItUntilItDies) {
   EXPECT_NO_THROW(RunLock after(fs));
   EXPECT_TRUE(fs.fileExists(kRunLockPath));  // the file stays, unlocked
 }
+#else
+// Between Windows processes: another program holding the lock file open
+// without sharing, as a second run does, refuses this one until it ends.
+TEST(RunLock, AnotherProcessHoldsItUntilItEnds) {
+  test::WinePrefix wine;
+  files::HostFileSystem fs{files::DriveMap(wine.prefix())};
+  { RunLock first(fs); }  // makes the folder and the lock file
+  {
+    test::FileHolder other(fs.hostPath(kRunLockPath), "none", false);
+    ASSERT_TRUE(other.ready()) << other.firstLine();
+    expectRefused(fs);
+  }
+  EXPECT_NO_THROW(RunLock after(fs));
+  RunLock held(fs);  // and this one holds it against a second one of its own
+  expectRefused(fs);
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace th::data

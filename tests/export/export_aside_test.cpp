@@ -19,7 +19,9 @@
 #include "platform/files/file_error.h"
 #include "platform/files/host_file_system.h"
 #include "platform/files/memory_file_system.h"
+#ifndef _WIN32
 #include "support/lock_holder.h"
+#endif
 #include "support/school_fixture.h"
 #include "support/wine_prefix.h"
 
@@ -161,6 +163,7 @@ TEST_F(ExportAsideTest, AMistypedSchoolFolderKeepsThePreviousTables) {
   EXPECT_FALSE(memory.directoryExists(data::kExportAside));
 }
 
+#ifndef _WIN32
 // A Windows program under Wine (the generator) holding one of the tables
 // with a byte-range lock: the swap refuses before it replaces any table.
 TEST(ExportAsideOnDisk, ATableAnotherProgramHoldsLockedStopsTheSwap) {
@@ -196,6 +199,8 @@ TEST(ExportAsideOnDisk, ATableAnotherProgramHoldsLockedStopsTheSwap) {
   EXPECT_TRUE(after == before);
   EXPECT_FALSE(stdfs::exists(wine.driveC() / "HXTEMP" / "EXPORTANDO"));
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace th::exporting

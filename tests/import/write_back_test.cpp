@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cctype>
 #include <filesystem>
@@ -20,7 +22,9 @@
 #include "platform/text/messages.h"
 #include "support/error_text.h"
 #include "support/fault_loop.h"
+#ifndef _WIN32
 #include "support/lock_holder.h"
+#endif
 #include "support/wine_prefix.h"
 
 namespace th::importing {
@@ -526,6 +530,9 @@ TEST(WriteBackOnDisk, ReplacesTheSchoolsOwnFilesAndUndoesAFailedRename) {
   EXPECT_TRUE(onDisk() == (std::map<std::string, std::string>{{"HORGRUP.DBF", "renamed"}, {"horprof.dbf", kNewProf}}));
 }
 
+// Byte-range locks of Windows programs under Wine and the POSIX mode and owner
+// are what the Linux file layer meets; the Windows build has its own sharing.
+#ifndef _WIN32
 // A Windows program under Wine holding one school table with a byte-range
 // lock (a read lock as much as a write lock): the write-back refuses before
 // it replaces either table, naming the held one.
@@ -586,6 +593,8 @@ TEST(WriteBackOnDisk, TheNewTablesKeepTheModeAndOwnerOfTheOldOnes) {
     EXPECT_EQ(prof.st_gid, 1001u);
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace th::importing
