@@ -42,8 +42,9 @@ class WriteBackAgainstAnotherProgram : public ::testing::Test {
   const std::map<std::string, std::string> kNew{{"HORPROF.DBF", "new horprof"}, {"horgrup.dbf", "new horgrup"}};
 };
 
-// A dBase engine editing horprof holds record and table locks: the write-back
-// cannot even read the file for its backup, stops there and names the file.
+// A dBase engine editing horprof holds it open with record and table locks:
+// the write-back, which takes every school table for itself before replacing
+// one, is refused there and names the file.
 TEST_F(WriteBackAgainstAnotherProgram, ASchoolFileLockedByAnotherProgramIsNotReplaced) {
   test::FileHolder holder(hostPath("HORPROF.DBF"), "rwd", true);
   ASSERT_TRUE(holder.ready()) << holder.firstLine();
@@ -51,7 +52,7 @@ TEST_F(WriteBackAgainstAnotherProgram, ASchoolFileLockedByAnotherProgramIsNotRep
     writeBack(fs, "C:\\MIRSAL", kFiles, "20261212-143005");
     ADD_FAILURE() << "the write-back replaced a locked file";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Error de E/S 33: otro proceso tiene bloqueada una parte del archivo");
+    EXPECT_EQ(std::string(e.what()), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
     EXPECT_EQ(e.detail(), "C:\\MIRSAL\\HORPROF.DBF");
   }
   EXPECT_EQ(schoolFiles(), kOld);

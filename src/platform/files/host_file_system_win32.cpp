@@ -132,7 +132,14 @@ class Win32File final : public File {
 
   void sync() override {
     checkOpen();
-    if (!::FlushFileBuffers(handle_)) fail();
+    if (::FlushFileBuffers(handle_)) return;
+    // Windows flushes only through a handle that may write: a file opened
+    // for reading (a table written by an earlier handle) is flushed through
+    // a writing handle to the same file.
+    if (::GetLastError() != ERROR_ACCESS_DENIED) fail();
+    const Handle writer(
+        ::ReOpenFile(handle_, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+    if (!writer.valid() || !::FlushFileBuffers(writer.get())) fail();
   }
 
   void close() override {
