@@ -53,7 +53,8 @@ void exportSchool(const std::string& folder) {
 
 void copyBytes(const fs::path& from, const fs::path& to) {
   for (const auto& entry : fs::directory_iterator(from))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 // The export run itself, on a working copy staged beforehand.
@@ -128,14 +129,15 @@ int main(int argc, char** argv) {
     const double run = r.at("BM_Export", n), batch = r.at("BM_StageAndExport", n), copy = r.at("BM_PlainCopy", n);
     if (run > 0 && copy > 0)
       std::cout << fmt::format(
-          "{:>6} students: plain copy {:6.1f} ms; export run {:7.1f} ms ({:.2f}x); stage + export {:7.1f} ms ({:.2f}x)\n",
+          "{:>6} students: plain copy {:6.1f} ms; export run {:7.1f} ms ({:.2f}x); stage + export {:7.1f} ms "
+          "({:.2f}x)\n",
           n, copy, run, run / copy, batch, batch / copy);
   }
   for (int n : {500, 5000, 50000}) {
     const double batch = r.at("BM_StageAndExport", n), folder = r.at("BM_CopySchoolFolder", n);
     if (batch > 0 && folder > 0)
-      std::cout << fmt::format("{:>6} students: stage + export / copy of the school folder: {:.2f}x (aim: at most 8x)\n",
-                               n, batch / folder);
+      std::cout << fmt::format(
+          "{:>6} students: stage + export / copy of the school folder: {:.2f}x (aim: at most 8x)\n", n, batch / folder);
   }
   for (int n : {500, 5000}) {
     const double small = r.at("BM_Export", n), large = r.at("BM_Export", n * 10);

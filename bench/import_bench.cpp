@@ -14,8 +14,8 @@
 #include <map>
 #include <random>
 
-#include "data/centres.h"
 #include "bench_support.h"
+#include "data/centres.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "demo_school.h"
@@ -58,7 +58,9 @@ std::string subjectLevel(int i) { return i < 1000 ? "ESO" : "BAT"; }
 void writeLookups() {
   Table proft(files()), asigvalt(files());
   create(proft, th::importing::kProftPath,
-         {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}, {"DEPART", FieldKind::String, 40},
+         {{"ABREV", FieldKind::String, 4},
+          {"NOMBRE", FieldKind::String, 40},
+          {"DEPART", FieldKind::String, 40},
           {"DNI", FieldKind::Integer}});
   for (int i = 0; i < kTeachers; ++i) {
     proft.Append();
@@ -69,8 +71,12 @@ void writeLookups() {
   }
   proft.Close();
   create(asigvalt, th::importing::kAsigvaltPath,
-         {{"COD", FieldKind::String, 4}, {"CODLARGO", FieldKind::String, 8}, {"NOMBRE", FieldKind::String, 40},
-          {"CODVALEN", FieldKind::String, 10}, {"NHORAS", FieldKind::Float}, {"NIVEL", FieldKind::String, 5},
+         {{"COD", FieldKind::String, 4},
+          {"CODLARGO", FieldKind::String, 8},
+          {"NOMBRE", FieldKind::String, 40},
+          {"CODVALEN", FieldKind::String, 10},
+          {"NHORAS", FieldKind::Float},
+          {"NIVEL", FieldKind::String, 5},
           {"CURSO", FieldKind::String, 3}},
          {{"COD", "COD"}, {"CODVALEN", "CODVALEN"}});
   for (int i = 0; i < kSubjects; ++i) {
@@ -88,9 +94,14 @@ void writeSoluc() {
   std::mt19937 rng(7);
   Table soluc(files());
   create(soluc, th::importing::kSolucPath,
-         {{"DIA", FieldKind::Numeric, 1}, {"HORA", FieldKind::Numeric, 2}, {"AULA", FieldKind::String, 4},
-          {"PROF", FieldKind::String, 4}, {"NIVEL", FieldKind::String, 5}, {"CURSO", FieldKind::String, 3},
-          {"ASIG", FieldKind::String, 4}, {"GRUPO", FieldKind::String, 2}});
+         {{"DIA", FieldKind::Numeric, 1},
+          {"HORA", FieldKind::Numeric, 2},
+          {"AULA", FieldKind::String, 4},
+          {"PROF", FieldKind::String, 4},
+          {"NIVEL", FieldKind::String, 5},
+          {"CURSO", FieldKind::String, 3},
+          {"ASIG", FieldKind::String, 4},
+          {"GRUPO", FieldKind::String, 2}});
   for (int i = 0; i < kSolucRows; ++i) {
     const bool miss = i % 50 == 49;
     const int subject = int(rng() % kSubjects);
@@ -151,10 +162,12 @@ void BM_ImportDryRun(benchmark::State& state) {
 void BM_PlainCopy(benchmark::State& state) {
   prepared();
   importOnce();  // the files at their full size
-  const std::vector<fs::path> written = {
-      drive().host("HXTEMP/VALENCIA/horgrup.dbf"), drive().host("HXTEMP/VALENCIA/horprof.dbf"),
-      drive().host("HXTEMP/VALENCIA/PLANTILLA.DBF"), drive().host("HXTEMP/VALENCIA/PLANTILLA.MDX"),
-      drive().host("ESCOLA/horgrup.dbf"), drive().host("ESCOLA/horprof.dbf")};
+  const std::vector<fs::path> written = {drive().host("HXTEMP/VALENCIA/horgrup.dbf"),
+                                         drive().host("HXTEMP/VALENCIA/horprof.dbf"),
+                                         drive().host("HXTEMP/VALENCIA/PLANTILLA.DBF"),
+                                         drive().host("HXTEMP/VALENCIA/PLANTILLA.MDX"),
+                                         drive().host("ESCOLA/horgrup.dbf"),
+                                         drive().host("ESCOLA/horprof.dbf")};
   const fs::path target = drive().prefix / "copy";
   std::uintmax_t bytes = 0;
   for (const fs::path& f : written) bytes += fs::file_size(f);

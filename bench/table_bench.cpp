@@ -27,8 +27,9 @@ const int kRows = [] {
 }();
 
 struct Fixture {
-  Fixture() : dir(std::filesystem::temp_directory_path() / fmt::format("th-bench-{}", ::getpid())),
-              fs(th::files::DriveMap(dir.string())) {
+  Fixture()
+      : dir(std::filesystem::temp_directory_path() / fmt::format("th-bench-{}", ::getpid())),
+        fs(th::files::DriveMap(dir.string())) {
     std::filesystem::create_directories(dir);
   }
   ~Fixture() { std::filesystem::remove_all(dir); }
@@ -43,10 +44,10 @@ Fixture& fixture() {
 }
 
 const std::vector<FieldDef> kFields = {
-    {"COD", FieldKind::String, 4},     {"CODLARGO", FieldKind::String, 8}, {"NOMBRE", FieldKind::String, 40},
-    {"CODVALEN", FieldKind::String, 10}, {"NHORAS", FieldKind::Float},     {"QTY", FieldKind::Integer},
-    {"REPITE", FieldKind::SmallInt},   {"OK", FieldKind::Boolean},         {"FECHA", FieldKind::Date},
-    {"NIVEL", FieldKind::String, 5},   {"CURSO", FieldKind::String, 3},    {"DNI", FieldKind::Integer}};
+    {"COD", FieldKind::String, 4},       {"CODLARGO", FieldKind::String, 8}, {"NOMBRE", FieldKind::String, 40},
+    {"CODVALEN", FieldKind::String, 10}, {"NHORAS", FieldKind::Float},       {"QTY", FieldKind::Integer},
+    {"REPITE", FieldKind::SmallInt},     {"OK", FieldKind::Boolean},         {"FECHA", FieldKind::Date},
+    {"NIVEL", FieldKind::String, 5},     {"CURSO", FieldKind::String, 3},    {"DNI", FieldKind::Integer}};
 
 void writeTable(const std::string& path, int rows, bool indexed) {
   Table t(fixture().fs);

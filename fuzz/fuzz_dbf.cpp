@@ -22,7 +22,10 @@ void readFields(th::table::Table& t) {
     };
     guarded([&] { (void)f.IsNull(); });
     guarded([&] { (void)f.AsString(); });
-    guarded([&] { std::string scratch; (void)f.AsStringView(scratch); });
+    guarded([&] {
+      std::string scratch;
+      (void)f.AsStringView(scratch);
+    });
     if (f.isOpaque()) continue;
     guarded([&] { (void)f.AsFloat(); });
     guarded([&] { (void)f.AsInteger(); });

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string contents(reinterpret_cast<const char*>(data) + (size ? 1 : 0), size ? size - 1 : 0);
 
   const std::string once = th::app::setProfileValue(contents, "Transformadores", "Transformado", value);
-  check(once.find("Transformado=" + value) != std::string::npos ||
-        once.find("=" + value) != std::string::npos);
+  check(once.find("Transformado=" + value) != std::string::npos || once.find("=" + value) != std::string::npos);
   check(th::app::setProfileValue(once, "Transformadores", "Transformado", value) == once);
   const std::size_t firstSection = contents.find('[');
   if (firstSection != std::string::npos) check(once.compare(0, firstSection, contents, 0, firstSection) == 0);

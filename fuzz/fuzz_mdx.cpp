@@ -81,11 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.put("C:\\F\\T.MDX", std::string(reinterpret_cast<const char*>(data), size));
   try {
     readIndex(fs);
-  } catch (const th::Error&) {
-  }
+  } catch (const th::Error&) {}
   try {
     searchTable(fs);
-  } catch (const th::Error&) {
-  }
+  } catch (const th::Error&) {}
   return 0;
 }

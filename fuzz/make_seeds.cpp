@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "foxpro_table.h"
-#include "sample_tables.h"
 #include "platform/files/memory_file_system.h"
 #include "platform/table/table.h"
+#include "sample_tables.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ void engineTables(const fs::path& dbf, const fs::path& mdx) {
   mem.createDirectories("C:\\S");
   th::table::Table t(mem);
   t.setTableName("C:\\S\\ALL.DBF");
-  t.FieldDefs = {{"COD", FieldKind::String, 6},  {"N", FieldKind::SmallInt}, {"QTY", FieldKind::Integer},
-                 {"HORAS", FieldKind::Float},     {"PRECIO", FieldKind::Numeric, 9, 2},
-                 {"OK", FieldKind::Boolean},      {"DIA", FieldKind::Date}};
+  t.FieldDefs = {{"COD", FieldKind::String, 6}, {"N", FieldKind::SmallInt},           {"QTY", FieldKind::Integer},
+                 {"HORAS", FieldKind::Float},   {"PRECIO", FieldKind::Numeric, 9, 2}, {"OK", FieldKind::Boolean},
+                 {"DIA", FieldKind::Date}};
   t.IndexDefs = {{"COD", "COD"}, {"QTY", "QTY"}};
   t.CreateTable();
   t.Open();
@@ -67,8 +67,8 @@ void engineTables(const fs::path& dbf, const fs::path& mdx) {
 void foxTable(const fs::path& dbf) {
   th::files::MemoryFileSystem mem;
   mem.createDirectories("C:\\S");
-  th::tools::FoxProTable fox({{"NOMBRE", 'C', 12}, {"EDAD", 'N', 3}, {"ALTA", 'D', 8}, {"SI", 'L', 1},
-                              {"NOTAS", 'M', 10}});
+  th::tools::FoxProTable fox(
+      {{"NOMBRE", 'C', 12}, {"EDAD", 'N', 3}, {"ALTA", 'D', 8}, {"SI", 'L', 1}, {"NOTAS", 'M', 10}});
   fox.addRow({"C\xE9sar", "17", "20240915", "T", "primera l\xEDnea"});
   fox.addRow({"", "", "", "", ""});
   fox.write(mem, "C:\\S\\FOX");
@@ -94,7 +94,10 @@ void sampleTables(const fs::path& dbf, const fs::path& mdx) {
 void level7Table(const fs::path& dbf) {
   std::string h(68, '\0');
   h[0] = 0x04;
-  const struct { const char* name; char type; } fields[] = {{"ID", 'I'}, {"VALOR", 'O'}, {"CUANDO", '@'}};
+  const struct {
+    const char* name;
+    char type;
+  } fields[] = {{"ID", 'I'}, {"VALOR", 'O'}, {"CUANDO", '@'}};
   const int sizes[] = {4, 8, 8};
   for (int i = 0; i < 3; ++i) {
     std::string d(48, '\0');
@@ -131,13 +134,12 @@ int main(int argc, char** argv) {
   foxTable(out / "fuzz_dbf");
   sampleTables(out / "fuzz_dbf", out / "fuzz_mdx");
   level7Table(out / "fuzz_dbf");
-  texts(out / "fuzz_filter",
-        {"COD = 'MAT'", "HORAS > 2.5 AND NOT (CURSO <= -1)", "nombre <> \"O''Neil\" or cod='A  '",
-         "'12' = CURSO", "((((COD='X'))))", "", "CURSO >= '3'"});
-  texts(out / "fuzz_dos_path", {"C:\\MIRSAL\\grupos.dbf", "c:", "\\HXTEMP\\..\\.\\SOLUC.DBF", "C:MIRSAL",
-                                "Q:\\X", "\\\\server\\share\\MIRSAL", "C:/mirsal//GRUPOS.DBF/"});
+  texts(out / "fuzz_filter", {"COD = 'MAT'", "HORAS > 2.5 AND NOT (CURSO <= -1)", "nombre <> \"O''Neil\" or cod='A  '",
+                              "'12' = CURSO", "((((COD='X'))))", "", "CURSO >= '3'"});
+  texts(out / "fuzz_dos_path", {"C:\\MIRSAL\\grupos.dbf", "c:", "\\HXTEMP\\..\\.\\SOLUC.DBF", "C:MIRSAL", "Q:\\X",
+                                "\\\\server\\share\\MIRSAL", "C:/mirsal//GRUPOS.DBF/"});
   texts(out / "fuzz_ini", {std::string("\x00", 1) + "[Transformadores]\r\nTransformado=0\r\n",
-                           "\x01; comentario\n[Otra]\nclave=valor\n\n[TRANSFORMADORES]\n  transformado =1\n",
-                           "\x02", "\x03[Transformadores]"});
+                           "\x01; comentario\n[Otra]\nclave=valor\n\n[TRANSFORMADORES]\n  transformado =1\n", "\x02",
+                           "\x03[Transformadores]"});
   return 0;
 }

@@ -7,6 +7,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev
   fp-compiler fp-units-fcl   # the independent dBase checker used by the tests
   clang-tidy                 # scripts/tidy.sh, run by scripts/test.sh
+  clang-format               # scripts/format.sh --check, run by scripts/test.sh
   locales                    # a Spanish locale, for the decimal comma of the hours rule
   qt6-base-dev               # the windows (Widgets, Test, the offscreen platform)
   fonts-liberation2          # metric-compatible stand-ins for Arial

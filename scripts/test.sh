@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# Checks the sources' layout, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # warnings as errors (the `ci` preset), runs every test, then each fuzz target
 # for a minute from its seeds (FUZZ_SECONDS=0 leaves them out), then clang-tidy
 # on the sources changed since main (TIDY_ALL=1: over all of src/).
@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The sources as .clang-format lays them out (bash scripts/format.sh formats them).
+bash scripts/format.sh --check
 build=${BUILD_DIR:-build/ci}
 # -Werror changes no object file: a compiler cache may share objects with the
 # other builds (a fresh machine, as in CI, has no cache and sees every warning).

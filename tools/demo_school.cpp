@@ -29,25 +29,73 @@ using th::table::FieldDef;
 using th::table::FieldKind;
 using th::table::Table;
 
-const char* const kSurnames[] = {"Garc\xED""a", "Mart\xED""nez", "L\xF3pez", "S\xE1nchez", "P\xE9rez", "G\xF3mez",
-                                 "Mu\xF1oz",  "Jim\xE9nez",   "Ib\xE1\xF1""ez", "Ferrer", "Soler", "Llorca",
-                                 "Climent",  "Puig",         "Bosch",         "Navarro"};
-const char* const kNames[] = {"Ana", "Jos\xE9", "Mar\xED""a", "Vicent", "Nuria", "Joan", "Roc\xED""o", "\xC1lvaro",
-                              "In\xE9s", "Pau", "Luc\xED""a", "Sergi", "Amparo", "Xavier"};
+const char* const kSurnames[] = {
+    "Garc\xED"
+    "a",
+    "Mart\xED"
+    "nez",
+    "L\xF3pez",
+    "S\xE1nchez",
+    "P\xE9rez",
+    "G\xF3mez",
+    "Mu\xF1oz",
+    "Jim\xE9nez",
+    "Ib\xE1\xF1"
+    "ez",
+    "Ferrer",
+    "Soler",
+    "Llorca",
+    "Climent",
+    "Puig",
+    "Bosch",
+    "Navarro"};
+const char* const kNames[] = {"Ana",
+                              "Jos\xE9",
+                              "Mar\xED"
+                              "a",
+                              "Vicent",
+                              "Nuria",
+                              "Joan",
+                              "Roc\xED"
+                              "o",
+                              "\xC1lvaro",
+                              "In\xE9s",
+                              "Pau",
+                              "Luc\xED"
+                              "a",
+                              "Sergi",
+                              "Amparo",
+                              "Xavier"};
 struct Subject {
   const char* valencian;
   const char* castilian;
   const char* shortCode;
   int hours;
 };
-const Subject kSubjects[] = {
-    {"Matem\xE0tiques", "Matem\xE1ticas", "MAT", 4},       {"Castell\xE0", "Castellano", "CAS", 3},
-    {"Valenci\xE0", "Valenciano", "VAL", 3},               {"Angl\xE9s", "Ingl\xE9s", "ING", 3},
-    {"F\xEDsica i Qu\xEDmica", "F\xEDsica y Qu\xEDmica", "FYQ", 3},
-    {"Geografia i Hist\xF2ria", "Geograf\xED""a e Historia", "GEH", 3},
-    {"Biologia", "Biolog\xED""a", "BIO", 3},               {"Educaci\xF3 F\xEDsica", "Educaci\xF3n F\xEDsica", "EF", 2},
-    {"Tecnologia", "Tecnolog\xED""a", "TEC", 2},           {"M\xFAsica", "M\xFAsica", "MUS", 2},
-    {"Filosofia", "Filosof\xED""a", "FIL", 2},             {"Dibuix", "Dibujo", "DIB", 2}};
+const Subject kSubjects[] = {{"Matem\xE0tiques", "Matem\xE1ticas", "MAT", 4},
+                             {"Castell\xE0", "Castellano", "CAS", 3},
+                             {"Valenci\xE0", "Valenciano", "VAL", 3},
+                             {"Angl\xE9s", "Ingl\xE9s", "ING", 3},
+                             {"F\xEDsica i Qu\xEDmica", "F\xEDsica y Qu\xEDmica", "FYQ", 3},
+                             {"Geografia i Hist\xF2ria",
+                              "Geograf\xED"
+                              "a e Historia",
+                              "GEH", 3},
+                             {"Biologia",
+                              "Biolog\xED"
+                              "a",
+                              "BIO", 3},
+                             {"Educaci\xF3 F\xEDsica", "Educaci\xF3n F\xEDsica", "EF", 2},
+                             {"Tecnologia",
+                              "Tecnolog\xED"
+                              "a",
+                              "TEC", 2},
+                             {"M\xFAsica", "M\xFAsica", "MUS", 2},
+                             {"Filosofia",
+                              "Filosof\xED"
+                              "a",
+                              "FIL", 2},
+                             {"Dibuix", "Dibujo", "DIB", 2}};
 struct Level {
   const char* code;
   int courses;
@@ -93,8 +141,10 @@ std::string person(std::mt19937& rng) {
 void writeCentres(Writer& w, std::mt19937& rng, std::vector<std::string>& centres) {
   const int count = 1 + int(rng() % 3);
   Table& centro = w.create("centro.dbf",
-                           {{"CODCEN", FieldKind::Float}, {"DENOM", FieldKind::String, 40},
-                            {"LOCALIDAD", FieldKind::String, 30}, {"TELEFONO", FieldKind::String, 12}},
+                           {{"CODCEN", FieldKind::Float},
+                            {"DENOM", FieldKind::String, 40},
+                            {"LOCALIDAD", FieldKind::String, 30},
+                            {"TELEFONO", FieldKind::String, 12}},
                            {{"CODCEN", "CODCEN"}});
   for (int c = 0; c < count; ++c) {
     centres.push_back(std::to_string(46000000 + int(rng() % 90000)));
@@ -104,8 +154,10 @@ void writeCentres(Writer& w, std::mt19937& rng, std::vector<std::string>& centre
     centro.FieldByName("LOCALIDAD").SetAsString("Val\xE8ncia");
     centro.Post();
   }
-  Table& lhortipo = w.create("lhortipo.dbf", {{"CODCEN", FieldKind::String, 10}, {"NUMHORA", FieldKind::Integer},
-                                              {"DESDE", FieldKind::String, 5}, {"HASTA", FieldKind::String, 5}});
+  Table& lhortipo = w.create("lhortipo.dbf", {{"CODCEN", FieldKind::String, 10},
+                                              {"NUMHORA", FieldKind::Integer},
+                                              {"DESDE", FieldKind::String, 5},
+                                              {"HASTA", FieldKind::String, 5}});
   for (std::size_t c = 0; c < centres.size(); ++c) {
     const int periods = 6 + int(c % 2), start = 8 * 60 + 15 * int(c);
     for (int h = 1; h <= periods; ++h) {
@@ -122,12 +174,18 @@ void writeCentres(Writer& w, std::mt19937& rng, std::vector<std::string>& centre
 
 void writeSubjects(Writer& w, School& s, int subjects) {
   Table& asignat = w.create("asignat.dbf",
-                            {{"CODASIG", FieldKind::String, 8},  {"VLITEASIG", FieldKind::String, 30},
-                             {"CLITEASIG", FieldKind::String, 30}, {"RAMAESPEC", FieldKind::String, 4},
-                             {"HORSEMTE", FieldKind::String, 5},  {"HORSEMPR", FieldKind::String, 5},
-                             {"OPTATIVA", FieldKind::String, 1},  {"LITRES", FieldKind::String, 3},
-                             {"LITRESV", FieldKind::String, 3},   {"NUMALGR", FieldKind::SmallInt},
-                             {"HORANO", FieldKind::SmallInt},     {"ACP", FieldKind::String, 3}},
+                            {{"CODASIG", FieldKind::String, 8},
+                             {"VLITEASIG", FieldKind::String, 30},
+                             {"CLITEASIG", FieldKind::String, 30},
+                             {"RAMAESPEC", FieldKind::String, 4},
+                             {"HORSEMTE", FieldKind::String, 5},
+                             {"HORSEMPR", FieldKind::String, 5},
+                             {"OPTATIVA", FieldKind::String, 1},
+                             {"LITRES", FieldKind::String, 3},
+                             {"LITRESV", FieldKind::String, 3},
+                             {"NUMALGR", FieldKind::SmallInt},
+                             {"HORANO", FieldKind::SmallInt},
+                             {"ACP", FieldKind::String, 3}},
                             {{"CODASIG", "CODASIG"}});
   for (int i = 0; i < subjects; ++i) {
     const Level& level = kLevels[std::size_t(i) % std::size(kLevels)];
@@ -150,8 +208,10 @@ void writeSubjects(Writer& w, School& s, int subjects) {
 }
 
 void writeTeachers(Writer& w, School& s, std::mt19937& rng, int teachers) {
-  Table& profesor = w.create("profesor.dbf", {{"APENOMPROF", FieldKind::String, 40}, {"DNI", FieldKind::Integer},
-                                              {"DEPARTA", FieldKind::String, 20}, {"FBAJA", FieldKind::Date},
+  Table& profesor = w.create("profesor.dbf", {{"APENOMPROF", FieldKind::String, 40},
+                                              {"DNI", FieldKind::Integer},
+                                              {"DEPARTA", FieldKind::String, 20},
+                                              {"FBAJA", FieldKind::Date},
                                               {"TELEFONO", FieldKind::String, 12}});
   for (int i = 0; i < teachers; ++i) {
     int dni = 20000000 + int(rng() % 9000000);
@@ -172,11 +232,12 @@ void writeRoomsAndGroups(Writer& w, School& s, int rooms, int groups) {
     aulas.Append();
     aulas.FieldByName("CODAULA").SetAsString(fmt::format("{}{:02}", char('A' + i / 30), i % 30 + 1));
     aulas.FieldByName("LITAULA").SetAsString(i % 10 == 9 ? fmt::format("Laboratori {}", i / 10 + 1)
-                                                          : fmt::format("Aula {}", i + 1));
+                                                         : fmt::format("Aula {}", i + 1));
     aulas.Post();
   }
-  Table& grupos = w.create("grupos.dbf", {{"CODGRUP", FieldKind::String, 5}, {"TURNO", FieldKind::String, 1},
-                                          {"TUTOR", FieldKind::String, 40}});
+  Table& grupos =
+      w.create("grupos.dbf",
+               {{"CODGRUP", FieldKind::String, 5}, {"TURNO", FieldKind::String, 1}, {"TUTOR", FieldKind::String, 40}});
   for (int i = 0; i < groups; ++i) {
     const Level& level = kLevels[std::size_t(i) % std::size(kLevels)];
     const int course = 1 + (i / int(std::size(kLevels))) % level.courses;
@@ -198,17 +259,22 @@ std::vector<std::size_t> subjectsOf(const School& s, const std::string& group) {
   return out;
 }
 
-void writeStudents(th::files::FileSystem& fs, const std::string& folder, Writer& w, const School& s,
-                   std::mt19937& rng, int students) {
-  th::tools::FoxProTable alumnos({{"CODIGO", 'C', 10}, {"APENOM", 'C', 45}, {"CODGRUP", 'C', 5},
-                                  {"CODCUR", 'C', 4}, {"REPITE", 'N', 2}, {"FNACIM", 'D', 8},
-                                  {"BECA", 'L', 1}, {"OBSERV", 'M', 10}});
+void writeStudents(th::files::FileSystem& fs, const std::string& folder, Writer& w, const School& s, std::mt19937& rng,
+                   int students) {
+  th::tools::FoxProTable alumnos({{"CODIGO", 'C', 10},
+                                  {"APENOM", 'C', 45},
+                                  {"CODGRUP", 'C', 5},
+                                  {"CODCUR", 'C', 4},
+                                  {"REPITE", 'N', 2},
+                                  {"FNACIM", 'D', 8},
+                                  {"BECA", 'L', 1},
+                                  {"OBSERV", 'M', 10}});
   Table& asigalum = w.create("asigalum.dbf", {{"CODIGO", FieldKind::String, 10}, {"CODASIG", FieldKind::String, 8}});
   for (int i = 0; i < students; ++i) {
     const std::size_t g = std::size_t(i) % s.groups.size();
     std::string group = s.groups[g];
     std::string course = group.substr(0, 4);
-    if (i == 3) group.back() = 'Z';  // a group missing from grupos: the course finds its shift
+    if (i == 3) group.back() = 'Z';    // a group missing from grupos: the course finds its shift
     if (i == 4) group.assign(1, '9');  // a code too short to place the student
     const std::string code = std::to_string(100000 + i);
     alumnos.addRow({code, person(rng), group, course, (rng() % 12 == 0) ? "1" : "0",
@@ -232,11 +298,10 @@ void writeStudents(th::files::FileSystem& fs, const std::string& folder, Writer&
 }
 
 void writeTimetables(Writer& w, const School& s) {
-  const std::vector<FieldDef> fields = {{"CODCEN", FieldKind::String, 10}, {"CODGRUP", FieldKind::String, 5},
-                                        {"CODASIG", FieldKind::String, 8}, {"DNI", FieldKind::Integer},
-                                        {"DIASEM", FieldKind::Integer},    {"NUMHORA", FieldKind::Integer},
-                                        {"HORDIADES", FieldKind::String, 5}, {"HORDIAHAS", FieldKind::String, 5},
-                                        {"CODAULA", FieldKind::String, 4}};
+  const std::vector<FieldDef> fields = {
+      {"CODCEN", FieldKind::String, 10},   {"CODGRUP", FieldKind::String, 5},   {"CODASIG", FieldKind::String, 8},
+      {"DNI", FieldKind::Integer},         {"DIASEM", FieldKind::Integer},      {"NUMHORA", FieldKind::Integer},
+      {"HORDIADES", FieldKind::String, 5}, {"HORDIAHAS", FieldKind::String, 5}, {"CODAULA", FieldKind::String, 4}};
   Table& horgrup = w.create("horgrup.dbf", fields);
   for (std::size_t g = 0; g < s.groups.size(); ++g) {
     const std::vector<std::size_t> subjects = subjectsOf(s, s.groups[g]);
@@ -254,9 +319,12 @@ void writeTimetables(Writer& w, const School& s) {
       horgrup.Post();
     }
   }
-  w.create("horprof.dbf", {{"CODCEN", FieldKind::String, 10}, {"DIASEM", FieldKind::Integer},
-                           {"NUMHORA", FieldKind::Integer},   {"HORAD", FieldKind::String, 5},
-                           {"HORAH", FieldKind::String, 5},   {"OCUPA", FieldKind::String, 4},
+  w.create("horprof.dbf", {{"CODCEN", FieldKind::String, 10},
+                           {"DIASEM", FieldKind::Integer},
+                           {"NUMHORA", FieldKind::Integer},
+                           {"HORAD", FieldKind::String, 5},
+                           {"HORAH", FieldKind::String, 5},
+                           {"OCUPA", FieldKind::String, 4},
                            {"DNI", FieldKind::Integer}});
   w.finish();
 }

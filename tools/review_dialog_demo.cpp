@@ -29,17 +29,34 @@ struct Teacher {
 
 // Texts in code page 1252, as the tables hold them.
 const std::vector<Teacher> kTeachers = {
-    {"AGM", "ALBEROLA GARC\xCD" "A, MAR\xCD" "A", "MATEM\xC1TICAS", 20451873},
+    {"AGM",
+     "ALBEROLA GARC\xCD"
+     "A, MAR\xCD"
+     "A",
+     "MATEM\xC1TICAS", 20451873},
     {"BLJ", "BELTR\xC1N LLOP, JOSEP", "F\xCDSICA Y QU\xCDMICA", 0},
     {"CFR", "CAMPS FERRER, ROSA", "LENGUA CASTELLANA Y LITERATURA", 22918364},
     {"DSV", "DOM\xCDNGUEZ SANZ, VICENT", "VALENCI\xC0", 0},
     {"EPA", "ESTELLER PUIG, AMPARO", "INGL\xC9S", 19283746},
-    {"FMC", "FUSTER MART\xCD, CARLES", "GEOGRAF\xCD" "A E HISTORIA", 24561092},
-    {"GRL", "GIMENO ROCA, LAURA", "BIOLOG\xCD" "A Y GEOLOG\xCD" "A", 0},
+    {"FMC", "FUSTER MART\xCD, CARLES",
+     "GEOGRAF\xCD"
+     "A E HISTORIA",
+     24561092},
+    {"GRL", "GIMENO ROCA, LAURA",
+     "BIOLOG\xCD"
+     "A Y GEOLOG\xCD"
+     "A",
+     0},
     {"HTP", "HERN\xC1NDEZ TOM\xC1S, PAU", "EDUCACI\xD3N F\xCDSICA", 21837465},
     {"IBN", "IBORRA BOIX, NEUS", "M\xDASICA", 23019283},
-    {"JCA", "JUAN CLIMENT, ANDREU", "TECNOLOG\xCD" "A", 20918273},
-    {"LVM", "LLORENS VIDAL, MONTSERRAT", "FILOSOF\xCD" "A", 0},
+    {"JCA", "JUAN CLIMENT, ANDREU",
+     "TECNOLOG\xCD"
+     "A",
+     20918273},
+    {"LVM", "LLORENS VIDAL, MONTSERRAT",
+     "FILOSOF\xCD"
+     "A",
+     0},
     {"MSE", "MOLINA SORIANO, ELENA", "ORIENTACI\xD3N", 25019384},
 };
 

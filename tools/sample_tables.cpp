@@ -126,8 +126,10 @@ void RawTable::addRow(const std::vector<RawValue>& values, bool deleted) {
     if (f.type == '0') {
       stored = nullFlags;
     } else if (f.type == 'M') {
-      if (value) stored = memoPointer(*value, f.size);
-      else if (family_ == DbfFamily::VisualFoxPro) stored = std::string(4, '\0');
+      if (value)
+        stored = memoPointer(*value, f.size);
+      else if (family_ == DbfFamily::VisualFoxPro)
+        stored = std::string(4, '\0');
     } else if (value) {
       stored = *value;
       if ((f.type == 'N' || f.type == 'F') && int(stored.size()) < f.size)
@@ -149,7 +151,8 @@ void RawTable::addRow(const std::vector<RawValue>& values, bool deleted) {
     std::memcpy(record.data() + at, stored.data(), stored.size());
     at += f.size;
   }
-  if (nullFlagsBytes() > 0) std::memcpy(record.data() + recordLength_ - nullFlagsBytes(), nullFlags.data(), nullFlags.size());
+  if (nullFlagsBytes() > 0)
+    std::memcpy(record.data() + recordLength_ - nullFlagsBytes(), nullFlags.data(), nullFlags.size());
   records_ += record;
   ++rows_;
 }
@@ -252,7 +255,9 @@ void writeDBase(files::FileSystem& fs, const std::string& folder) {
 void writeIndexed(files::FileSystem& fs, const std::string& folder) {
   table::Table t(fs);
   t.setTableName(join(folder, "DB4IDX.DBF"));
-  t.FieldDefs = {{"COD", table::FieldKind::String, 4}, {"QTY", table::FieldKind::Numeric, 9}, {"NAME", table::FieldKind::String, 20}};
+  t.FieldDefs = {{"COD", table::FieldKind::String, 4},
+                 {"QTY", table::FieldKind::Numeric, 9},
+                 {"NAME", table::FieldKind::String, 20}};
   t.IndexDefs = {{"COD", "COD"}, {"QTY", "QTY"}};
   t.CreateTable();
   t.Open();
@@ -261,8 +266,16 @@ void writeIndexed(files::FileSystem& fs, const std::string& folder) {
     const char* qty;  // empty: left blank
     const char* name;
   } rows[] = {
-      {"HL1", "100", "Historia"}, {"DUP", "-5", "Primero"}, {"ALG", "", "Sin cantidad"}, {"DUP", "7", "Segundo"},
-      {"ZZ", "-199", "\xDAltimo"},  {"BIO", "0", "Biolog\xED""a"},  {"DUP", "100", "Tercero"}, {"MAT", "42", "Matem\xE1ticas"},
+      {"HL1", "100", "Historia"},
+      {"DUP", "-5", "Primero"},
+      {"ALG", "", "Sin cantidad"},
+      {"DUP", "7", "Segundo"},
+      {"ZZ", "-199", "\xDAltimo"},
+      {"BIO", "0",
+       "Biolog\xED"
+       "a"},
+      {"DUP", "100", "Tercero"},
+      {"MAT", "42", "Matem\xE1ticas"},
   };
   for (const auto& r : rows) {
     t.Append();
@@ -277,7 +290,10 @@ void writeIndexed(files::FileSystem& fs, const std::string& folder) {
 void writeFoxFamilies(files::FileSystem& fs, const std::string& folder) {
   RawTable fox(DbfFamily::FoxPro,
                {{"NAME", 'C', 12}, {"RATIO", 'F', 6, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}, {"NOTES", 'M', 10}});
-  fox.addRow({"Mar\xED""a", "1.25", "20240101", "T", "Una nota"});
+  fox.addRow(
+      {"Mar\xED"
+       "a",
+       "1.25", "20240101", "T", "Una nota"});
   fox.addRow({"Luis", "-2.50", "19991231", "F", std::nullopt});
   fox.addRow({"C\xE9sar", std::nullopt, "20240229", std::nullopt, "Otra nota"});
   fox.write(fs, join(folder, "FOX"));
@@ -290,8 +306,8 @@ void writeFoxFamilies(files::FileSystem& fs, const std::string& folder) {
                                          {"WHEN", 'T', 8},
                                          {"TAG", 'V', 10, 0, true},
                                          {"NOTES", 'M', 4}});
-  vfp.addRow({vfpInteger(1), "Uno", "15", vfpDouble(12.5), vfpCurrency(12345678901234), vfpDateTime(2020, 1, 2, 3, 4, 5),
-              "corto", "Nota de Visual FoxPro"});
+  vfp.addRow({vfpInteger(1), "Uno", "15", vfpDouble(12.5), vfpCurrency(12345678901234),
+              vfpDateTime(2020, 1, 2, 3, 4, 5), "corto", "Nota de Visual FoxPro"});
   vfp.addRow({vfpInteger(-2), std::nullopt, std::nullopt, vfpDouble(-0.001), vfpCurrency(-5000), std::nullopt,
               std::nullopt, std::nullopt});
   vfp.addRow({vfpInteger(2147483646), "", "0", vfpDouble(1e300), vfpCurrency(0), vfpDateTime(1999, 12, 31, 23, 59, 59),
@@ -302,9 +318,11 @@ void writeFoxFamilies(files::FileSystem& fs, const std::string& folder) {
 void writeLevel7(files::FileSystem& fs, const std::string& folder) {
   RawTable db7(DbfFamily::Level7,
                {{"NAME", 'C', 10}, {"QTY", 'I', 4}, {"RATE", 'O', 8}, {"STAMP", '@', 8}, {"SEQ", '+', 4}});
-  db7.addRow({"Uno", level7Integer(-1007), level7Double(-0.75), level7Timestamp(2021, 3, 1, 9, 30, 15), level7Integer(1)});
+  db7.addRow(
+      {"Uno", level7Integer(-1007), level7Double(-0.75), level7Timestamp(2021, 3, 1, 9, 30, 15), level7Integer(1)});
   db7.addRow({"Dos", std::nullopt, level7Double(0), std::nullopt, level7Integer(2)});
-  db7.addRow({"Tres", level7Integer(2147483647), level7Double(21.5), level7Timestamp(1, 1, 1, 0, 0, 0), level7Integer(3)});
+  db7.addRow(
+      {"Tres", level7Integer(2147483647), level7Double(21.5), level7Timestamp(1, 1, 1, 0, 0, 0), level7Integer(3)});
   db7.write(fs, join(folder, "DB7"));
 }
 

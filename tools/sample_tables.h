@@ -59,10 +59,10 @@ class RawTable {
 std::string level7Integer(std::int32_t value);  // I and +: big-endian, sign bit flipped
 std::string level7Double(double value);         // O: sorts as bytes
 std::string level7Timestamp(int year, int month, int day, int hour, int minute, int second);  // @
-std::string vfpInteger(std::int32_t value);     // I: little-endian
-std::string vfpDouble(double value);            // B
-std::string vfpCurrency(std::int64_t tenThousandths);  // Y
-std::string vfpDateTime(int year, int month, int day, int hour, int minute, int second);  // T
+std::string vfpInteger(std::int32_t value);                                                   // I: little-endian
+std::string vfpDouble(double value);                                                          // B
+std::string vfpCurrency(std::int64_t tenThousandths);                                         // Y
+std::string vfpDateTime(int year, int month, int day, int hour, int minute, int second);      // T
 
 // Writes the sample set into `folder` (a DOS path or a host path):
 //   DB3.DBF                 dBase III: C N D L, a deleted row, a NULL date and number

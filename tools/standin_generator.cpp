@@ -32,7 +32,9 @@ using table::Table;
 constexpr int kMaxSlots = kStandinDays * 7;
 using Week = std::bitset<kMaxSlots>;
 
-constexpr const char* kBadPeriods = "El generador de prueba admite 6 o 7 horas al d\xED""a, no {}";
+constexpr const char* kBadPeriods =
+    "El generador de prueba admite 6 o 7 horas al d\xED"
+    "a, no {}";
 
 struct Assignment {
   std::string asig, prof, nivel, curso, grupo;
@@ -139,10 +141,10 @@ void writeSoluc(files::FileSystem& fs, const std::vector<Assignment>& assignment
                 const std::vector<Placement>& placements, int periods) {
   Table soluc(fs);
   soluc.setTableName(kStandinSoluc);
-  soluc.FieldDefs = {FieldDef{"DIA", FieldKind::Numeric, 1},   FieldDef{"HORA", FieldKind::Numeric, 2},
-                     FieldDef{"AULA", FieldKind::String, 4},   FieldDef{"PROF", FieldKind::String, 4},
-                     FieldDef{"NIVEL", FieldKind::String, 5},  FieldDef{"CURSO", FieldKind::String, 3},
-                     FieldDef{"ASIG", FieldKind::String, 4},   FieldDef{"GRUPO", FieldKind::String, 2}};
+  soluc.FieldDefs = {FieldDef{"DIA", FieldKind::Numeric, 1},  FieldDef{"HORA", FieldKind::Numeric, 2},
+                     FieldDef{"AULA", FieldKind::String, 4},  FieldDef{"PROF", FieldKind::String, 4},
+                     FieldDef{"NIVEL", FieldKind::String, 5}, FieldDef{"CURSO", FieldKind::String, 3},
+                     FieldDef{"ASIG", FieldKind::String, 4},  FieldDef{"GRUPO", FieldKind::String, 2}};
   soluc.CreateTable();
   soluc.Open();
   for (const Placement& p : placements) {

@@ -28,19 +28,23 @@ inline constexpr const char* kNoHelpViewerFmt =
 
 // The timetable report offered after an import (standalone mode).
 inline constexpr const char* kOfferReportFmt =
-    "\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n{}";
+    "\xBF"
+    "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n{}";
 inline constexpr const char* kReportNotWrittenFmt = "No se ha podido escribir el informe del horario: {}";
 
 // Labels and items of the main window.
 inline constexpr const char* kLabel1 = "Carpeta en la que se encuentran los datos de MIRSAL";
-inline constexpr const char* kLabel2 = "C\xF3" "digo del centro";
+inline constexpr const char* kLabel2 =
+    "C\xF3"
+    "digo del centro";
 inline constexpr const char* kLabel8 = "UTILIDAD TRANSFERENCIA DE DATOS                MIRSAL<->HORVEX";
 inline constexpr const char* kLabel3 =
     "Exportar datos desde MIRSAL hacia Horvex (Generador de horarios y organizador de grupos)";
 inline constexpr const char* kLabel9 = "Recoger Textos Asignaturas en:";
 inline constexpr const char* kLabel4 = "Importar datos desde Horvex (hacia MIRSAL)";
 inline constexpr const char* kLabel5 =
-    "ATENCI\xD3N. Deber\xED" "a efectuar una copia de seguridad de los datos de MIRSAL, antes de lanzar este proceso.";
+    "ATENCI\xD3N. Deber\xED"
+    "a efectuar una copia de seguridad de los datos de MIRSAL, antes de lanzar este proceso.";
 inline constexpr const char* kLabel6 =
     "ATENCI\xD3N. Es necesario reorganizar los archivos de MIRSAL despu\xE9s de efectuar este proceso.";
 inline constexpr const char* kValencian = "VALENCI\xC1";

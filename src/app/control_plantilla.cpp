@@ -14,7 +14,8 @@ constexpr const char* kCaption = "Control de Plantilla Horaria";
 constexpr const char* kTitle = "COMPROBACI\xD3N DE LA PLANTILLA HORARIA DEL CENTRO";
 constexpr const char* kHeading = "PLANTILLA HORARIA DEL CENTRO";
 constexpr const char* kExplanation =
-    "Se ha recogido la siguiente Plantilla Horaria desde MIRSAL. Compru\xE9""bela y modifique, en caso necesario, "
+    "Se ha recogido la siguiente Plantilla Horaria desde MIRSAL. Compru\xE9"
+    "bela y modifique, en caso necesario, "
     "las Horas de Inicio y Final de Clase, en la presente rejilla. Deben ser iguales que la Plantilla Horaria que "
     "est\xE9n utilizando en MIRSAL. Una vez adaptada la Rejilla Horaria, Pulse sobre el Bot\xF3n Salir.";
 

@@ -6,9 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/app_texts.h"
@@ -31,10 +31,10 @@
 #include "export/export_run.h"
 #include "import/import_run.h"
 #include "platform/text/cp1252.h"
-#include "report/timetable_report.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
+#include "report/timetable_report.h"
 
 namespace th::app {
 
@@ -435,8 +435,7 @@ bool TExportarDatos::eventFilter(QObject* watched, QEvent* event) {
         if (widget != nullptr && widget->window() == this) return true;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, event);

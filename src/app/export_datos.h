@@ -58,8 +58,7 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   Q_OBJECT
 
  public:
-  TExportarDatos(files::FileSystem& fs, files::DriveMap drives, MainWindowOptions options,
-                 QWidget* parent = nullptr);
+  TExportarDatos(files::FileSystem& fs, files::DriveMap drives, MainWindowOptions options, QWidget* parent = nullptr);
   ~TExportarDatos() override;
 
   // data::UserInterface

@@ -126,8 +126,7 @@ void TExportarDatos::buildExportPanel() {
   const QColor start(0xF9, 0xD3, 0x7D), middle(0xFF, 0xFF, 0xFF), end(0xFF, 0xEE, 0xDD);
   Draw3D2 = panel(this, start, middle, end, QRect(0, 0, 299, 127));
   Label8 = label(Draw3D2, kLabel8, QRect(23, 3, 257, 34), arial(13, true), kBlue, true);
-  Label3 = label(Draw3D2, kLabel3, QRect(2, 34, 296, 36), arial(12, true), palette().color(QPalette::WindowText),
-                 true);
+  Label3 = label(Draw3D2, kLabel3, QRect(2, 34, 296, 36), arial(12, true), palette().color(QPalette::WindowText), true);
   Label9 = label(Draw3D2, kLabel9, QRect(6, 71, 183, 13), msSansSerif(true), kRed, true);
   ComboBoxValCast = new QComboBox(Draw3D2);
   ComboBoxValCast->setEditable(true);
@@ -149,8 +148,7 @@ void TExportarDatos::buildExportPanel() {
 void TExportarDatos::buildImportPanel() {
   const QColor start(0xF9, 0xD3, 0x7D), middle(0xFF, 0xFF, 0xFF), end(0xFF, 0xEE, 0xDD);
   Draw3D3 = panel(this, start, middle, end, QRect(299, 0, 300, 127));
-  Label4 = label(Draw3D3, kLabel4, QRect(6, 0, 281, 25), arial(13, true), palette().color(QPalette::WindowText),
-                 true);
+  Label4 = label(Draw3D3, kLabel4, QRect(6, 0, 281, 25), arial(13, true), palette().color(QPalette::WindowText), true);
   Label5 = label(Draw3D3, kLabel5, QRect(9, 17, 275, 48), arial(12, true), kRed, true);
   BImportar = okButton(Draw3D3, QRect(92, 57, 89, 25));
   Label6 = label(Draw3D3, kLabel6, QRect(9, 86, 281, 65), arial(12, true), kRed, true);
@@ -160,7 +158,7 @@ void TExportarDatos::buildImportPanel() {
 }
 
 void TExportarDatos::setTabOrder() {
-  const QWidget* chain[] = {EdNuevoDir, ListaDirectorios, ListaUnidades, CBCentro,  BClose,
+  const QWidget* chain[] = {EdNuevoDir, ListaDirectorios, ListaUnidades,   CBCentro, BClose,
                             Button1,    BExportar,        ComboBoxValCast, BImportar};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
     QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));

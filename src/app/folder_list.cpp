@@ -33,8 +33,9 @@ std::vector<FolderListEntry> folderListEntries(files::FileSystem& fs, const std:
   for (const files::DirEntry& entry : fs.list(folder))
     if (entry.kind == files::EntryKind::Directory && !entry.name.empty() && entry.name[0] != '.')
       subfolders.push_back(entry);
-  std::sort(subfolders.begin(), subfolders.end(),
-            [](const files::DirEntry& a, const files::DirEntry& b) { return text::upper(a.name) < text::upper(b.name); });
+  std::sort(subfolders.begin(), subfolders.end(), [](const files::DirEntry& a, const files::DirEntry& b) {
+    return text::upper(a.name) < text::upper(b.name);
+  });
 
   std::vector<FolderListEntry> entries;
   std::string path = root(parts->drive);
@@ -44,7 +45,8 @@ std::vector<FolderListEntry> folderListEntries(files::FileSystem& fs, const std:
     path = child(path, name);
     entries.push_back({name, path, level++, true});
   }
-  for (const files::DirEntry& entry : subfolders) entries.push_back({entry.name, child(path, entry.name), level, false});
+  for (const files::DirEntry& entry : subfolders)
+    entries.push_back({entry.name, child(path, entry.name), level, false});
   return entries;
 }
 

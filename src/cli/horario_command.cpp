@@ -46,7 +46,8 @@ CLI::App* HorarioArguments::add(CLI::App& app) {
   roomOption = command->add_option("--room", room, "Solo el horario de esta aula (c\u00f3digo)");
   groupOption->excludes(teacherOption)->excludes(roomOption);
   teacherOption->excludes(roomOption);
-  centreOption = command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el de sus sesiones)");
+  centreOption =
+      command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el de sus sesiones)");
   command->add_option("--lang", language, "Idioma de las asignaturas: CASTELLANO o VALENCI\u00c1");
   return command;
 }

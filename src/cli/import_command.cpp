@@ -24,10 +24,10 @@ namespace th::cli {
 namespace {
 
 // Texts of the command (code page 1252).
-constexpr const char* kUnknownCentre =
-    "transhorvex: --centre: el centro '{}' no est\xE1 en la lista de centros ({})";
+constexpr const char* kUnknownCentre = "transhorvex: --centre: el centro '{}' no est\xE1 en la lista de centros ({})";
 constexpr const char* kNoCentres = "ninguno";
-constexpr const char* kUnknownTeacher = "transhorvex: aviso: --dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
+constexpr const char* kUnknownTeacher =
+    "transhorvex: aviso: --dni {}: ning\xFAn profesor de PROFT tiene esa abreviatura";
 constexpr const char* kDniHint =
     "transhorvex: d\xE9 el DNI de cada profesor con --dni ABREV=NUMERO (por ejemplo --dni '{}=12345678')";
 constexpr const char* kReportNotWritten =
@@ -175,8 +175,8 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
   std::string centre = centres.empty() ? std::string() : centres.front();
   if (options.centre) {
     if (std::find(centres.begin(), centres.end(), *options.centre) == centres.end()) {
-      err << text::cp1252ToUtf8(fmt::format(kUnknownCentre, *options.centre,
-                                            centres.empty() ? kNoCentres : joined(centres)))
+      err << text::cp1252ToUtf8(
+                 fmt::format(kUnknownCentre, *options.centre, centres.empty() ? kNoCentres : joined(centres)))
           << '\n';
       return kExitUsage;
     }

@@ -17,11 +17,11 @@ namespace th::cli {
 // Exit codes of the batch command.
 enum ExitCode : int {
   kExitDone = 0,
-  kExitError = 1,           // an error of the table or file layer or a conversion
-  kExitUsage = 2,           // a bad command line
-  kExitTeacherStop = 3,     // a teacher still without DNI after the review
-  kExitSolucMissing = 4,    // no C:\HXTEMP\SOLUC.DBF
-  kExitRefused = 5,         // a solution that does not match the export, without --force
+  kExitError = 1,         // an error of the table or file layer or a conversion
+  kExitUsage = 2,         // a bad command line
+  kExitTeacherStop = 3,   // a teacher still without DNI after the review
+  kExitSolucMissing = 4,  // no C:\HXTEMP\SOLUC.DBF
+  kExitRefused = 5,       // a solution that does not match the export, without --force
 };
 
 // --dni ABREV=NUMBER: the DNI typed for the PROFT rows of that abbreviation.
@@ -54,7 +54,7 @@ struct ImportOptions {
   std::vector<PeriodTimes> hours;
   bool dryRun = false;
   std::optional<std::string> reportPath;  // the timetable report with the changes (HTML)
-  bool force = false;  // import a solution that does not match the export
+  bool force = false;                     // import a solution that does not match the export
 };
 
 // Stages the working copy from the school folder, fills the centre list, runs

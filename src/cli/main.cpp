@@ -76,12 +76,13 @@ struct ImportArguments {
     command->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
     centreOption =
         command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
-    command->add_option("--dni", dnis, "DNI para las filas de PROFT con esa abreviatura (control de DNI; se aplica siempre)")
+    command
+        ->add_option("--dni", dnis,
+                     "DNI para las filas de PROFT con esa abreviatura (control de DNI; se aplica siempre)")
         ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"))
         ->type_name("ABREV=NUMERO");
     command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
-        ->check(CLI::Validator([](std::string& value) { return th::cli::periodTimesProblem(value); },
-                               "N=INICIO-FINAL"))
+        ->check(CLI::Validator([](std::string& value) { return th::cli::periodTimesProblem(value); }, "N=INICIO-FINAL"))
         ->type_name("N=INICIO-FINAL");
     command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
     command->add_flag("--force", force,
@@ -185,7 +186,7 @@ struct Commands {
     std::string schoolFolder;  // once checked: errors about the working copy name its file too
     try {
       if (*show) {
-        showOptions.form = showForm.empty() ? th::cli::defaultShowForm()
+        showOptions.form = showForm.empty()      ? th::cli::defaultShowForm()
                            : showForm == "tabla" ? th::cli::ShowForm::Columns
                                                  : th::cli::ShowForm::Json;
         showOptions.width = th::cli::terminalWidth();
@@ -265,4 +266,3 @@ int main(int argc, char** argv) {
   }
   return th::cli::kExitError;
 }
-

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 #ifdef _WIN32
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -36,15 +36,18 @@ std::string fileName(const std::string& path) {
 Json value(const Field& f) {
   if (f.IsNull()) return nullptr;
   switch (f.type()) {
-    case 'C': case 'V': return utf8(f.text());
+    case 'C':
+    case 'V': return utf8(f.text());
     case 'L': return f.AsBoolean();
     case 'D': return table::codec::isoDate(f.AsDateTime());
-    case 'T': case '@': return table::codec::isoDateTime(f.AsDateTime());
+    case 'T':
+    case '@': return table::codec::isoDateTime(f.AsDateTime());
     default: break;
   }
   if (!f.isNumeric()) return utf8(f.AsString());
   double v = f.AsFloat();
-  const bool whole = (f.type() == 'I' || f.type() == '+' || ((f.type() == 'N' || f.type() == 'F') && f.decimals() == 0));
+  const bool whole =
+      (f.type() == 'I' || f.type() == '+' || ((f.type() == 'N' || f.type() == 'F') && f.decimals() == 0));
   if (whole && std::trunc(v) == v && std::fabs(v) < 9.0e15) return static_cast<std::int64_t>(v);
   return v;
 }
@@ -58,8 +61,8 @@ void printJson(table::Table& t, std::ostream& out) {
   Json fields = Json::array();
   for (const Field& f : t.Fields()) {
     if (f.info().hidden) continue;
-    fields.push_back({{"name", utf8(f.name())}, {"type", std::string(1, f.type())}, {"size", f.size()},
-                      {"decimals", f.decimals()}});
+    fields.push_back(
+        {{"name", utf8(f.name())}, {"type", std::string(1, f.type())}, {"size", f.size()}, {"decimals", f.decimals()}});
   }
   schema["fields"] = fields;
   Json indexes = Json::array();

@@ -13,10 +13,10 @@ namespace th::cli {
 enum class ShowForm { Json, Columns };
 
 struct ShowOptions {
-  std::string tag;                 // walk in the order of this tag; empty: stored order
+  std::string tag;  // walk in the order of this tag; empty: stored order
   ShowForm form = ShowForm::Json;
-  std::size_t rows = 20;           // Columns: rows shown at most
-  std::size_t width = 80;          // Columns: terminal width
+  std::size_t rows = 20;   // Columns: rows shown at most
+  std::size_t width = 80;  // Columns: terminal width
 };
 
 // Json: prints the schema line, then one line per live row (in stored order,

@@ -16,8 +16,8 @@ using table::Field;
 
 // Columns are measured in code page 1252, one byte a character, and
 // converted to UTF-8 line by line.
-constexpr char kCut = '\x85';              // "…"
-constexpr std::size_t kMaxColumn = 40;     // a long text is cut here even on a wide terminal
+constexpr char kCut = '\x85';           // "…"
+constexpr std::size_t kMaxColumn = 40;  // a long text is cut here even on a wide terminal
 constexpr const char* kGap = "  ";
 
 struct Column {
@@ -36,7 +36,8 @@ std::string cell(const Field& f) {
   if (f.IsNull()) return {};
   std::string s = f.type() == 'C' || f.type() == 'V' ? std::string(f.text()) : f.AsString();
   // A tab or line break inside a text would break the columns.
-  std::replace_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  std::replace_if(
+      s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
   return s;
 }
 

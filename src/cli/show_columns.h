@@ -12,8 +12,8 @@
 namespace th::cli {
 
 struct ColumnsLayout {
-  std::size_t rows = 20;    // rows shown at most
-  std::size_t width = 80;   // terminal width in characters
+  std::size_t rows = 20;   // rows shown at most
+  std::size_t width = 80;  // terminal width in characters
 };
 
 // Writes the open table's live rows from the current one on (the cursor ends

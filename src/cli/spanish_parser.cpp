@@ -64,11 +64,13 @@ class SpanishFormatter : public CLI::Formatter {
   // Type names that come with a validator ("TEXT:{tabla,json}",
   // "UINT:NONNEGATIVE") do not go through the labels.
   std::string make_option_opts(const CLI::Option* opt) const override {
-    static const std::pair<std::regex, const char*> kTypes[] = {
-        {std::regex(R"(\bTEXT\b)"), "TEXTO"},         {std::regex(R"(\bUINT\b)"), "ENTERO"},
-        {std::regex(R"(\bINT\b)"), "ENTERO"},          {std::regex(R"(\bFLOAT\b)"), "N\u00daMERO"},
-        {std::regex(R"(\bNONNEGATIVE\b)"), "NO NEGATIVO"}, {std::regex(R"(\bPOSITIVE\b)"), "POSITIVO"},
-        {std::regex(R"(\bNUMBER\b)"), "N\u00daMERO"}};
+    static const std::pair<std::regex, const char*> kTypes[] = {{std::regex(R"(\bTEXT\b)"), "TEXTO"},
+                                                                {std::regex(R"(\bUINT\b)"), "ENTERO"},
+                                                                {std::regex(R"(\bINT\b)"), "ENTERO"},
+                                                                {std::regex(R"(\bFLOAT\b)"), "N\u00daMERO"},
+                                                                {std::regex(R"(\bNONNEGATIVE\b)"), "NO NEGATIVO"},
+                                                                {std::regex(R"(\bPOSITIVE\b)"), "POSITIVO"},
+                                                                {std::regex(R"(\bNUMBER\b)"), "N\u00daMERO"}};
     std::string text = CLI::Formatter::make_option_opts(opt);
     for (const auto& [english, spanish] : kTypes) text = std::regex_replace(text, english, spanish);
     return text;

@@ -110,8 +110,7 @@ void removeJournal(FileSystem& fs, const std::string& folder) {
 void dropJournal(FileSystem& fs, const std::string& folder) {
   try {
     removeJournal(fs, folder);
-  } catch (const Error&) {
-  }
+  } catch (const Error&) {}
 }
 
 Journal readJournal(FileSystem& fs, const std::string& path) {
@@ -228,8 +227,10 @@ void Replacement::commit() {
     // original error unless that fails too.
     Journal undo{Phase::Undoing, targetFolder_, {}, {}};
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (i < done) undo.entries.insert(undo.entries.begin(), entries_[i]);
-      else if (!entries_[i].replacement.empty()) undo.leftovers.push_back(entries_[i].replacement);
+      if (i < done)
+        undo.entries.insert(undo.entries.begin(), entries_[i]);
+      else if (!entries_[i].replacement.empty())
+        undo.leftovers.push_back(entries_[i].replacement);
     }
     std::string concerned = entries_.front().target;
     try {
@@ -254,8 +255,7 @@ void Replacement::abandon() {
     for (const ReplacementEntry& e : entries_) removeIfThere(fs_, e.replacement);
     removeIfThere(fs_, join(journalFolder_, kJournalAside));
     removeJournal(fs_, journalFolder_);
-  } catch (const Error&) {
-  }
+  } catch (const Error&) {}
 }
 
 std::string recoverReplacement(FileSystem& fs, const std::string& journalFolder) {

@@ -40,17 +40,17 @@ SchoolTables::SchoolTables(files::FileSystem& fs)
 }
 
 table::Table* SchoolTables::byName(std::string_view name) {
-  for (table::Table* t : {&wwTableAsignat, &wwTableCentro, &wwTableProfesor, &wwTableAsigAlum, &wwTableAulas,
-                          &wwTableGrupos, &wwTableAlumnos, &wwTableHorGrup, &wwTableHorProf, &wwTableLhortipo,
-                          &wwTableSoluc})
+  for (table::Table* t :
+       {&wwTableAsignat, &wwTableCentro, &wwTableProfesor, &wwTableAsigAlum, &wwTableAulas, &wwTableGrupos,
+        &wwTableAlumnos, &wwTableHorGrup, &wwTableHorProf, &wwTableLhortipo, &wwTableSoluc})
     if (t->componentName() == name) return t;
   return nullptr;
 }
 
 void SchoolTables::closeAll() {
-  for (table::Table* t : {&wwTableAsignat, &wwTableCentro, &wwTableProfesor, &wwTableAsigAlum, &wwTableAulas,
-                          &wwTableGrupos, &wwTableAlumnos, &wwTableHorGrup, &wwTableHorProf, &wwTableLhortipo,
-                          &wwTableSoluc})
+  for (table::Table* t :
+       {&wwTableAsignat, &wwTableCentro, &wwTableProfesor, &wwTableAsigAlum, &wwTableAulas, &wwTableGrupos,
+        &wwTableAlumnos, &wwTableHorGrup, &wwTableHorProf, &wwTableLhortipo, &wwTableSoluc})
     t->Close();
 }
 

@@ -41,8 +41,7 @@ void PrepararCopiaTrabajo(files::FileSystem& fs, const std::string& schoolFolder
     // whose source exists fails on creating its file and says why.
     try {
       fs.createDirectories(kWorkingFolder);
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
   }
   for (const CopyRow& row : kCopyList) {
     if (row.component != nullptr) closeComponent(row.component);

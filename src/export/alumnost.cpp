@@ -62,10 +62,14 @@ using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>
 
 std::vector<FieldDef> alumnostFields() {
   std::vector<FieldDef> defs = {
-      {"EXPED", FieldKind::String, int(kExpedSize)}, {"NOMBRE", FieldKind::String, 50},
-      {"TURNO", FieldKind::String, 1},               {"NIVEL", FieldKind::String, 5},
-      {"CURSO", FieldKind::String, 3},               {"GRUPO", FieldKind::String, 2},
-      {"OPCION", FieldKind::String, 1},              {"REPITE", FieldKind::Boolean, 0},
+      {"EXPED", FieldKind::String, int(kExpedSize)},
+      {"NOMBRE", FieldKind::String, 50},
+      {"TURNO", FieldKind::String, 1},
+      {"NIVEL", FieldKind::String, 5},
+      {"CURSO", FieldKind::String, 3},
+      {"GRUPO", FieldKind::String, 2},
+      {"OPCION", FieldKind::String, 1},
+      {"REPITE", FieldKind::Boolean, 0},
   };
   for (int n = 1; n <= kSubjectColumns; ++n) {
     defs.push_back({fmt::format("ASIG{}", n), FieldKind::String, 4});
@@ -294,8 +298,7 @@ class StudentSubjects {
 // The walk of alumnos writing ALUMNOST.
 class StudentWriter {
  public:
-  StudentWriter(Table& alumnos, Table& alumnost, ShiftLookup& shifts, StudentSubjects& subjects,
-                SubjectCodes& codes)
+  StudentWriter(Table& alumnos, Table& alumnost, ShiftLookup& shifts, StudentSubjects& subjects, SubjectCodes& codes)
       : alumnos_(alumnos), out_(alumnost), shifts_(shifts), subjects_(subjects), codes_(codes) {
     for (int n = 1; n <= kSubjectColumns; ++n) asig_[std::size_t(n - 1)] = &out_.FieldByName(fmt::format("ASIG{}", n));
   }

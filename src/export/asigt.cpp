@@ -180,8 +180,8 @@ void Exportador::ExportarAsignaciones() {
   const Subject notFound;
   const Field *codgrup = nullptr, *codasig = nullptr, *dni = nullptr;
   table::LazyField casig(asigt, "CASIG"), cprofOut(asigt, "CPROF"), caula(asigt, "CAULA"), cgrupOut(asigt, "CGRUP"),
-      turno(asigt, "TURNO"), nivel(asigt, "NIVEL"), curso(asigt, "CURSO"), grupo(asigt, "GRUPO"),
-      horas(asigt, "HORAS"), sesiones(asigt, "SESIONES");
+      turno(asigt, "TURNO"), nivel(asigt, "NIVEL"), curso(asigt, "CURSO"), grupo(asigt, "GRUPO"), horas(asigt, "HORAS"),
+      sesiones(asigt, "SESIONES");
   std::string codeScratch, subjectScratch;
   for (; !horgrup.Eof(); horgrup.Next()) {
     if (!codgrup) {

@@ -25,9 +25,9 @@ void createAsigvalt(Table& t) {
   t.setDatabaseName(kExchangeFolder);
   t.setTableName("ASIGVALT.DBF");
   t.FieldDefs = {
-      FieldDef{"COD", FieldKind::String, 4},   FieldDef{"CODLARGO", FieldKind::String, 8},
+      FieldDef{"COD", FieldKind::String, 4},     FieldDef{"CODLARGO", FieldKind::String, 8},
       FieldDef{"NOMBRE", FieldKind::String, 40}, FieldDef{"CODVALEN", FieldKind::String, 10},
-      FieldDef{"NHORAS", FieldKind::Float, 0}, FieldDef{"NIVEL", FieldKind::String, 5},
+      FieldDef{"NHORAS", FieldKind::Float, 0},   FieldDef{"NIVEL", FieldKind::String, 5},
       FieldDef{"CURSO", FieldKind::String, 3},
   };
   t.IndexDefs = {table::IndexDef{"COD", "COD"}, table::IndexDef{"CODVALEN", "CODVALEN"}};

@@ -18,7 +18,7 @@ namespace th::exporting {
 
 namespace {
 
-const char* const kTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT",  "ALUMNOST",
+const char* const kTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT",   "AULAT", "ALUMNOST",
                                "ASIGCURT", "GRUPOST",  "CURSOST", "ASIGT"};
 const char* const kExtensions[] = {".DBF", ".MDX"};
 
@@ -53,8 +53,8 @@ void Exportador::publishAside() {
       }
       // A previous file this run did not write (an index the table no
       // longer has) goes, as it went before a table was created anew.
-      entries.push_back({target, isBuilt ? built : std::string(),
-                         existed ? in(data::kExportPrevious, name) : std::string()});
+      entries.push_back(
+          {target, isBuilt ? built : std::string(), existed ? in(data::kExportPrevious, name) : std::string()});
     }
   outer_.syncDirectory(data::kExportAside);
   outer_.createDirectories(data::kExportPrevious);

@@ -128,8 +128,7 @@ void separateRemainingDuplicates(std::vector<std::string>& values) {
     if (seen.insert(value).second) continue;
     bool found = false;
     std::size_t blockSize = kSuffixCharacters.size();
-    for (std::size_t added = 1; added <= kAbbreviationSize && !found;
-         ++added, blockSize *= kSuffixCharacters.size()) {
+    for (std::size_t added = 1; added <= kAbbreviationSize && !found; ++added, blockSize *= kSuffixCharacters.size()) {
       const std::string_view prefix = std::string_view(value).substr(0, kAbbreviationSize - added);
       key.assign(1, char('0' + added)).append(prefix);
       std::size_t& n = nextInBlock[key];

@@ -6,8 +6,7 @@ namespace th::importing {
 namespace {
 
 // Texts in code page 1252.
-constexpr const char* kTooLongFmt =
-    "'{}' tiene m\xE1s de 5 caracteres: una hora se escribe HH:MM (de 00:00 a 23:59)";
+constexpr const char* kTooLongFmt = "'{}' tiene m\xE1s de 5 caracteres: una hora se escribe HH:MM (de 00:00 a 23:59)";
 constexpr const char* kNotATimeFmt = "'{}' no es una hora: una hora se escribe HH:MM (de 00:00 a 23:59)";
 constexpr const char* kStartAfterEndIntro = "Atenci\xF3n: en la plantilla horaria";
 constexpr const char* kStartAfterEndFmt = "la hora de clase {} empieza ({}) despu\xE9s de acabar ({})";

@@ -9,7 +9,8 @@ inline constexpr const char* kImportDurationNotice =
 inline constexpr const char* kSolucMissing = "No se encuentra archivo SOLUC.DBF en C:\\HXTEMP";
 // Three lines, each break a line feed followed by a carriage return.
 inline constexpr const char* kTeachersWithoutDni =
-    "\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
+    "\xA1"
+    "Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
     "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
     "la Importaci\xF3n, para poder corregir la incidencia";
 // The write-back failed and a school table already replaced could not be put
@@ -53,8 +54,7 @@ inline constexpr const char* kPreviousTimetableFmt = "\nCopia del horario anteri
 // with line feeds.
 inline constexpr const char* kSolutionIntro =
     "La soluci\xF3n de Horvex (C:\\HXTEMP\\SOLUC.DBF) no parece corresponder a la \xFAltima exportaci\xF3n:";
-inline constexpr const char* kSolutionTeachersFmt =
-    "- {} sesiones con un profesor que no est\xE1 en PROFT: {}";
+inline constexpr const char* kSolutionTeachersFmt = "- {} sesiones con un profesor que no est\xE1 en PROFT: {}";
 inline constexpr const char* kSolutionSubjectsFmt =
     "- {} sesiones con una asignatura que no est\xE1 en ASIGVALT (NIVEL/CURSO/ASIG): {}";
 inline constexpr const char* kSolutionGroupsFmt =
@@ -62,9 +62,11 @@ inline constexpr const char* kSolutionGroupsFmt =
 inline constexpr const char* kSolutionOlderFmt =
     "- SOLUC.DBF es anterior a las tablas de la exportaci\xF3n ({} es m\xE1s reciente)";
 inline constexpr const char* kSolutionEmptyTemplateFmt =
-    "- El centro {} no tiene horas en la plantilla horaria: todas las horas quedar\xED""an en blanco";
+    "- El centro {} no tiene horas en la plantilla horaria: todas las horas quedar\xED"
+    "an en blanco";
 inline constexpr const char* kSolutionQuestion =
-    "\xBF""Desea grabar este horario en la carpeta de datos del centro?";
+    "\xBF"
+    "Desea grabar este horario en la carpeta de datos del centro?";
 // The user answered No: nothing of the school was touched.
 inline constexpr const char* kSolutionRefused =
     "Importaci\xF3n cancelada: no se ha modificado la carpeta de datos del centro.";

@@ -84,13 +84,29 @@ SubjectLookup subjectLookup(table::Table& asigvalt) {
 // are written to, by the names MIRSAL and the generator use.
 struct TimetableFields {
   TimetableFields(table::Table& soluc, table::Table& horprof, table::Table& horgrup)
-      : dia(soluc, "DIA"), hora(soluc, "HORA"), aula(soluc, "AULA"), prof(soluc, "PROF"), nivel(soluc, "NIVEL"),
-        curso(soluc, "CURSO"), asig(soluc, "ASIG"), grupo(soluc, "GRUPO"),
-        pDiasem(horprof, "Diasem"), pNumhora(horprof, "Numhora"), pHorad(horprof, "Horad"), pHorah(horprof, "Horah"),
-        pOcupa(horprof, "Ocupa"), pCodcen(horprof, "Codcen"), pDni(horprof, "dni"),
-        gDiasem(horgrup, "Diasem"), gNumhora(horgrup, "Numhora"), gHordiades(horgrup, "Hordiades"),
-        gHordiahas(horgrup, "Hordiahas"), gCodcen(horgrup, "Codcen"), gDni(horgrup, "dni"),
-        gCodgrup(horgrup, "codgrup"), gCodasig(horgrup, "codasig") {}
+      : dia(soluc, "DIA"),
+        hora(soluc, "HORA"),
+        aula(soluc, "AULA"),
+        prof(soluc, "PROF"),
+        nivel(soluc, "NIVEL"),
+        curso(soluc, "CURSO"),
+        asig(soluc, "ASIG"),
+        grupo(soluc, "GRUPO"),
+        pDiasem(horprof, "Diasem"),
+        pNumhora(horprof, "Numhora"),
+        pHorad(horprof, "Horad"),
+        pHorah(horprof, "Horah"),
+        pOcupa(horprof, "Ocupa"),
+        pCodcen(horprof, "Codcen"),
+        pDni(horprof, "dni"),
+        gDiasem(horgrup, "Diasem"),
+        gNumhora(horgrup, "Numhora"),
+        gHordiades(horgrup, "Hordiades"),
+        gHordiahas(horgrup, "Hordiahas"),
+        gCodcen(horgrup, "Codcen"),
+        gDni(horgrup, "dni"),
+        gCodgrup(horgrup, "codgrup"),
+        gCodasig(horgrup, "codasig") {}
   LazyField dia, hora, aula, prof, nivel, curso, asig, grupo;
   LazyField pDiasem, pNumhora, pHorad, pHorah, pOcupa, pCodcen, pDni;
   LazyField gDiasem, gNumhora, gHordiades, gHordiahas, gCodcen, gDni, gCodgrup, gCodasig;
@@ -188,16 +204,16 @@ ImportOutcome Importador::BImportarClick() {
     ui_.notice(msg::kDryRunNotice);
   } else {
     ui_.progress(msg::kPhaseWriteBack);
-    backupFolder_ = writeBack(fs_, school,
-                              {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"},
-                               {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
-                              backupStamp());
+    backupFolder_ = writeBack(
+        fs_, school,
+        {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
+        backupStamp());
   }
   noticeMissingLookups();
   ui_.busy(false);
   state_.Transformado = 1;
-  const std::string finished = completionText(dryRun_ ? std::string(data::kWorkingFolder) : school, dryRun_,
-                                              check.sessions(), backupFolder_);
+  const std::string finished =
+      completionText(dryRun_ ? std::string(data::kWorkingFolder) : school, dryRun_, check.sessions(), backupFolder_);
   if (standaloneFinish && state_.NumParametros != 2)
     standaloneFinish(finished);
   else

@@ -90,7 +90,8 @@ std::string SolutionCheck::findings(const std::array<std::string, 21>& start, co
   if (groupsMissing_.sessions > 0)
     lines.push_back(
         fmt::format(fmt::runtime(msg::kSolutionGroupsFmt), groupsMissing_.sessions, listed(groupsMissing_.values)));
-  if (const auto newer = newerExportTable(fs_)) lines.push_back(fmt::format(fmt::runtime(msg::kSolutionOlderFmt), *newer));
+  if (const auto newer = newerExportTable(fs_))
+    lines.push_back(fmt::format(fmt::runtime(msg::kSolutionOlderFmt), *newer));
   if (sessions_ > 0 && emptyTemplate(start, end))
     lines.push_back(fmt::format(fmt::runtime(msg::kSolutionEmptyTemplateFmt), centre));
   if (lines.empty()) return {};

@@ -70,7 +70,8 @@ std::string newBackupFolder(FileSystem& fs, const std::string& stamp) {
     for (const files::DirEntry& entry : fs.list(kBackupRoot))
       if (auto parsed = parseBackupName(entry.name); parsed && parsed->stamp == stamp)
         highest = std::max(highest, parsed->suffix);
-  std::string folder = highest == 0 ? join(kBackupRoot, stamp) : join(kBackupRoot, fmt::format("{}-{}", stamp, highest + 1));
+  std::string folder =
+      highest == 0 ? join(kBackupRoot, stamp) : join(kBackupRoot, fmt::format("{}-{}", stamp, highest + 1));
   for (long n = highest + 2; fs.directoryExists(folder) || fs.fileExists(folder); ++n)
     folder = join(kBackupRoot, fmt::format("{}-{}", stamp, n));
   fs.createDirectories(folder);

@@ -19,11 +19,11 @@ std::string f(const char* pattern, Args&&... args) {
 // What the page calls things.
 struct Naming {
   const SchoolNames& names;
-  std::string subject(const std::string& code) const;   // its name, else the code
-  std::string teacher(std::int32_t dni) const;          // "ABREV · NAME", "Sin DNI"
-  std::string room(const std::string& code) const;      // "CODE · name"
-  std::string owner(const Timetable& t) const;          // "Grupo 1ESOA", "Profesor: ...", "Aula A01 · ..."
-  std::string place(int day, int period) const;         // "Lunes 3ª"
+  std::string subject(const std::string& code) const;  // its name, else the code
+  std::string teacher(std::int32_t dni) const;         // "ABREV · NAME", "Sin DNI"
+  std::string room(const std::string& code) const;     // "CODE · name"
+  std::string owner(const Timetable& t) const;         // "Grupo 1ESOA", "Profesor: ...", "Aula A01 · ..."
+  std::string place(int day, int period) const;        // "Lunes 3ª"
 };
 
 // The id of timetable n in the page ("t12"): codes never reach an id.

@@ -85,14 +85,15 @@ bool focused(const Timetable& t, const std::optional<Focus>& focus) {
   return !focus || (focus->owner == t.owner && focus->code == t.code);
 }
 
-void writeIndexList(std::string& out, const char* title, const std::vector<const Timetable*>& list,
-                    std::size_t first, const html::Naming& naming) {
+void writeIndexList(std::string& out, const char* title, const std::vector<const Timetable*>& list, std::size_t first,
+                    const html::Naming& naming) {
   if (list.empty()) return;
   out += f("<h3>{} ({})</h3><ul>", title, list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Timetable& t = *list[i];
     std::string label = t.code;
-    if (t.owner == Owner::Teacher) label = t.dni == 0 ? naming.teacher(0) : f("{} (DNI {})", naming.teacher(t.dni), t.dni);
+    if (t.owner == Owner::Teacher)
+      label = t.dni == 0 ? naming.teacher(0) : f("{} (DNI {})", naming.teacher(t.dni), t.dni);
     if (t.owner == Owner::Room) label = naming.room(t.code);
     out += f("<li><a href=\"#{}\">", html::anchor(first + i)) + escapeHtml(label) + "</a></li>";
   }
@@ -121,25 +122,31 @@ std::string renderReport(const TimetableSet& set, const SchoolNames& names, cons
                          const TimetableDiff* diff, const std::optional<Focus>& focus) {
   const html::Naming naming{names};
   std::vector<const Timetable*> groups, teachers, rooms;
-  for (const Timetable& t : set.groups) if (focused(t, focus)) groups.push_back(&t);
-  for (const Timetable& t : set.teachers) if (focused(t, focus)) teachers.push_back(&t);
-  for (const Timetable& t : set.rooms) if (focused(t, focus)) rooms.push_back(&t);
+  for (const Timetable& t : set.groups)
+    if (focused(t, focus)) groups.push_back(&t);
+  for (const Timetable& t : set.teachers)
+    if (focused(t, focus)) teachers.push_back(&t);
+  for (const Timetable& t : set.rooms)
+    if (focused(t, focus)) rooms.push_back(&t);
 
   std::string out;
   out.reserve(4096 + set.sessions.size() * 600);
   const char* title = diff ? txt::kTitleWithChanges : txt::kTitle;
-  out += "<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-         "script-src 'unsafe-inline'\"><meta name=\"viewport\" content=\"width=device-width\">";
-  out += f("<title>{} ", title) + escapeHtml(header.centreCode) + "</title><style>" + html::kStyle + "</style></head><body>\n";
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+      "script-src 'unsafe-inline'\"><meta name=\"viewport\" content=\"width=device-width\">";
+  out += f("<title>{} ", title) + escapeHtml(header.centreCode) + "</title><style>" + html::kStyle +
+         "</style></head><body>\n";
   out += f("<header class=\"pantalla\"><h1>{}</h1><p>", title) + escapeHtml(f(txt::kCentreFmt, header.centreCode));
   if (!header.centreName.empty()) out += " \xB7 " + escapeHtml(header.centreName);
   out += "</p><p>" + escapeHtml(f(txt::kDateFmt, header.date)) + "</p></header>\n";
   if (diff) html::writeSummary(out, *diff, naming);
 
-  out += f("<nav id=\"indice\" class=\"pantalla\"><h2>{}</h2><input id=\"buscar\" type=\"search\" placeholder=\"{}\" "
-           "aria-label=\"{}\"><p id=\"vacio\" class=\"vacio\" hidden>{}</p>",
-           txt::kIndex, txt::kSearch, txt::kSearch, txt::kNothingFound);
+  out +=
+      f("<nav id=\"indice\" class=\"pantalla\"><h2>{}</h2><input id=\"buscar\" type=\"search\" placeholder=\"{}\" "
+        "aria-label=\"{}\"><p id=\"vacio\" class=\"vacio\" hidden>{}</p>",
+        txt::kIndex, txt::kSearch, txt::kSearch, txt::kNothingFound);
   if (groups.empty() && teachers.empty() && rooms.empty()) out += f("<p>{}</p>", txt::kNoTimetables);
   writeIndexList(out, txt::kGroups, groups, 0, naming);
   writeIndexList(out, txt::kTeachers, teachers, groups.size(), naming);

@@ -4,8 +4,8 @@
 
 namespace th::report::txt {
 
-inline constexpr const char* kDays[] = {"", "Lunes", "Martes", "Mi\xE9rcoles", "Jueves", "Viernes", "S\341bado",
-                                        "Domingo"};
+inline constexpr const char* kDays[] = {"",       "Lunes",   "Martes",    "Mi\xE9rcoles",
+                                        "Jueves", "Viernes", "S\341bado", "Domingo"};
 inline constexpr const char* kTitle = "Horario del centro";
 inline constexpr const char* kTitleWithChanges = "Horario del centro y cambios de la importaci\xF3n";
 inline constexpr const char* kCentreFmt = "Centro {}";
@@ -17,7 +17,9 @@ inline constexpr const char* kNoDni = "Sin DNI";
 inline constexpr const char* kGroups = "Grupos";
 inline constexpr const char* kTeachers = "Profesores";
 inline constexpr const char* kRooms = "Aulas";
-inline constexpr const char* kIndex = "\xCD" "ndice";
+inline constexpr const char* kIndex =
+    "\xCD"
+    "ndice";
 inline constexpr const char* kSearch = "Buscar grupo, profesor o aula";
 inline constexpr const char* kNothingFound = "Ning\xFAn horario coincide con la b\xFAsqueda.";
 inline constexpr const char* kBackToIndex = "Volver al \xEDndice";
@@ -31,16 +33,25 @@ inline constexpr const char* kClashesIntro =
 inline constexpr const char* kNoClashes = "Ninguna.";
 inline constexpr const char* kClashTeacherFmt = "Profesor {}";
 inline constexpr const char* kClashRoomFmt = "Aula {}";
-inline constexpr const char* kOutside = "Sesiones sin lugar en la cuadr\xED" "cula (d\xED" "a o hora fuera de rango)";
-inline constexpr const char* kOutsideRowFmt = "D\xED" "a {}, hora {}";
+inline constexpr const char* kOutside =
+    "Sesiones sin lugar en la cuadr\xED"
+    "cula (d\xED"
+    "a o hora fuera de rango)";
+inline constexpr const char* kOutsideRowFmt =
+    "D\xED"
+    "a {}, hora {}";
 inline constexpr const char* kNoTimetables = "El horario no tiene ninguna sesi\xF3n.";
-inline constexpr const char* kMissingTables = "Tablas que faltan (se muestran los c\xF3" "digos en lugar de los nombres)";
+inline constexpr const char* kMissingTables =
+    "Tablas que faltan (se muestran los c\xF3"
+    "digos en lugar de los nombres)";
 
 // The difference.
 inline constexpr const char* kChanges = "Cambios del horario";
 inline constexpr const char* kSummary = "Resumen de los cambios";
 inline constexpr const char* kUnchanged = "Sesiones sin cambios";
-inline constexpr const char* kAdded = "Sesiones a\xF1" "adidas";
+inline constexpr const char* kAdded =
+    "Sesiones a\xF1"
+    "adidas";
 inline constexpr const char* kRemoved = "Sesiones quitadas";
 inline constexpr const char* kMoved = "Sesiones movidas";
 inline constexpr const char* kTeachersChanged = "Profesores con cambios";
@@ -50,11 +61,13 @@ inline constexpr const char* kDniChangeFmt = "{}: DNI {} pasa a ser {}";
 inline constexpr const char* kByTeacher = "Cambios por profesor";
 inline constexpr const char* kByGroup = "Cambios por grupo";
 inline constexpr const char* kNoChanges = "El horario nuevo es igual al actual.";
-inline constexpr const char* kAddedWord = "A\xF1" "adida";
+inline constexpr const char* kAddedWord =
+    "A\xF1"
+    "adida";
 inline constexpr const char* kRemovedWord = "Quitada";
 inline constexpr const char* kMovedWord = "Movida";
-inline constexpr const char* kPlaceFmt = "{} {}";       // day, period
+inline constexpr const char* kPlaceFmt = "{} {}";  // day, period
 inline constexpr const char* kRoomSuffixFmt = " (aula {})";
-inline constexpr const char* kFromTo = "\xBB";           // between the old and the new place
+inline constexpr const char* kFromTo = "\xBB";  // between the old and the new place
 
 }  // namespace th::report::txt

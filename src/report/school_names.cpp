@@ -28,7 +28,8 @@ void readTeachers(files::FileSystem& fs, const NameSources& src, SchoolNames& na
     table::Field& dni = t.FieldByName("Dni");
     // DNI 0 means no DNI: it names nobody.
     for (t.First(); !t.Eof(); t.Next())
-      if (const std::int32_t number = dni.AsInteger(); number != 0) names.teacherNames.try_emplace(number, name.AsString());
+      if (const std::int32_t number = dni.AsInteger(); number != 0)
+        names.teacherNames.try_emplace(number, name.AsString());
   });
   walk(fs, src.proft, names.missing, [&](table::Table& t) {
     table::Field& abrev = t.FieldByName("ABREV");
@@ -73,7 +74,8 @@ void readCentres(files::FileSystem& fs, const NameSources& src, SchoolNames& nam
     table::Field& from = t.FieldByName("Desde");
     table::Field& to = t.FieldByName("Hasta");
     for (t.First(); !t.Eof(); t.Next())
-      names.hourTemplates[centre.AsString()].try_emplace(period.AsInteger(), PeriodTimes{from.AsString(), to.AsString()});
+      names.hourTemplates[centre.AsString()].try_emplace(period.AsInteger(),
+                                                         PeriodTimes{from.AsString(), to.AsString()});
   });
 }
 

@@ -23,14 +23,14 @@ struct PeriodTimes {
 };
 
 struct SchoolNames {
-  std::unordered_map<std::int32_t, std::string> teacherNames;   // Dni -> Apenomprof, first row
-  std::unordered_map<std::int32_t, std::string> teacherAbbrevs;  // DNI -> ABREV of PROFT, first row
-  std::unordered_map<std::string, std::string> roomNames;       // Codaula -> Litaula
-  std::unordered_map<std::string, std::string> subjectNames;    // Codasig -> name in the language
-  std::map<std::string, std::string> centreNames;               // Codcen -> name
-  std::vector<std::string> centres;                             // Codcen in stored order
+  std::unordered_map<std::int32_t, std::string> teacherNames;       // Dni -> Apenomprof, first row
+  std::unordered_map<std::int32_t, std::string> teacherAbbrevs;     // DNI -> ABREV of PROFT, first row
+  std::unordered_map<std::string, std::string> roomNames;           // Codaula -> Litaula
+  std::unordered_map<std::string, std::string> subjectNames;        // Codasig -> name in the language
+  std::map<std::string, std::string> centreNames;                   // Codcen -> name
+  std::vector<std::string> centres;                                 // Codcen in stored order
   std::map<std::string, std::map<int, PeriodTimes>> hourTemplates;  // CODCEN -> Numhora -> times
-  std::vector<std::string> missing;                             // tables not found, by path
+  std::vector<std::string> missing;                                 // tables not found, by path
 
   // A teacher's abbreviation: PROFT's, or the export's rule applied to the name.
   std::string abbreviation(std::int32_t dni) const;
@@ -38,8 +38,8 @@ struct SchoolNames {
 };
 
 struct NameSources {
-  std::string folder;  // holds profesor, aulas, asignat, centro, lhortipo
-  std::string proft;   // PROFT of the last export (may not exist)
+  std::string folder;                    // holds profesor, aulas, asignat, centro, lhortipo
+  std::string proft;                     // PROFT of the last export (may not exist)
   std::string language = "VALENCI\xC1";  // the language box; "CASTELLANO" picks Castilian names
 };
 

@@ -19,8 +19,8 @@
 namespace th::report {
 
 struct Session {
-  int day = 0;     // Diasem: 1 lunes ... 7 domingo
-  int period = 0;  // Numhora
+  int day = 0;                 // Diasem: 1 lunes ... 7 domingo
+  int period = 0;              // Numhora
   std::string group, subject;  // Codgrup, Codasig; both empty for a teacher's period without group
   std::int32_t dni = 0;        // 0: no teacher
   std::string room;

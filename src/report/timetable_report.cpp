@@ -34,8 +34,9 @@ std::string chooseCentre(const std::vector<Session>& sessions, const SchoolNames
 }
 
 void requireFocus(const TimetableSet& set, const Focus& focus) {
-  const std::vector<Timetable>& list =
-      focus.owner == Owner::Group ? set.groups : focus.owner == Owner::Teacher ? set.teachers : set.rooms;
+  const std::vector<Timetable>& list = focus.owner == Owner::Group     ? set.groups
+                                       : focus.owner == Owner::Teacher ? set.teachers
+                                                                       : set.rooms;
   for (const Timetable& t : list)
     if (t.code == focus.code) return;
   const char* what = focus.owner == Owner::Group ? kOfGroup : focus.owner == Owner::Teacher ? kOfTeacher : kOfRoom;
@@ -46,8 +47,8 @@ std::string render(std::vector<Session> sessions, const std::vector<Session>* pr
                    const ReportOptions& options) {
   const std::string centre = chooseCentre(sessions, names, options.centre);
   const auto hours = names.hourTemplates.find(centre);
-  TimetableSet set = buildTimetables(std::move(sessions), names,
-                                     hours == names.hourTemplates.end() ? nullptr : &hours->second);
+  TimetableSet set =
+      buildTimetables(std::move(sessions), names, hours == names.hourTemplates.end() ? nullptr : &hours->second);
   if (options.focus) requireFocus(set, *options.focus);
   ReportHeader header;
   header.centreCode = centre;

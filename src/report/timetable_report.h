@@ -13,9 +13,9 @@ namespace th::report {
 
 struct ReportOptions {
   std::string language = "VALENCI\xC1";  // the language box's text
-  std::optional<std::string> centre;      // default: the centre of most sessions
-  std::optional<Focus> focus;             // only that timetable
-  std::string date;                       // as shown; default: today
+  std::optional<std::string> centre;     // default: the centre of most sessions
+  std::optional<Focus> focus;            // only that timetable
+  std::string date;                      // as shown; default: today
 };
 
 // The school's current horgrup and horprof, named with the school folder's own

@@ -18,8 +18,8 @@ enum class Owner { Group, Teacher, Room };
 
 struct Timetable {
   Owner owner = Owner::Group;
-  std::string code;       // group code or room code; the DNI's digits for a teacher
-  std::int32_t dni = 0;   // teachers only
+  std::string code;                   // group code or room code; the DNI's digits for a teacher
+  std::int32_t dni = 0;               // teachers only
   std::vector<std::size_t> sessions;  // into TimetableSet::sessions, by day, period, group, subject
 };
 
@@ -35,11 +35,11 @@ struct TimetableSet {
   std::vector<Session> sessions;
   std::vector<Timetable> groups, teachers, rooms;
   std::vector<Clash> clashes;
-  std::vector<bool> clashed;          // per session: part of a clash
-  std::vector<int> days;              // 1 to 5, and 6 and 7 only when used
-  std::vector<int> periods;           // used or in the hour template, ascending
-  std::map<int, PeriodTimes> times;   // per period: the template's, else the rows'
-  std::vector<std::size_t> outside;   // sessions with no place in the grid (day not 1 to 7, period below 1)
+  std::vector<bool> clashed;         // per session: part of a clash
+  std::vector<int> days;             // 1 to 5, and 6 and 7 only when used
+  std::vector<int> periods;          // used or in the hour template, ascending
+  std::map<int, PeriodTimes> times;  // per period: the template's, else the rows'
+  std::vector<std::size_t> outside;  // sessions with no place in the grid (day not 1 to 7, period below 1)
 };
 
 // `hourTemplate` (may be null): the centre's class periods. Teachers come in

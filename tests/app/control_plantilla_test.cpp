@@ -33,12 +33,10 @@ class ControlPlantillaTest : public ::testing::Test {
   void makePlantilla() {
     fs.createDirectories("C:\\HXTEMP\\VALENCIA");
     std::vector<th::test::Row> rows;
-    for (int h = 1; h <= 20; ++h)
-      rows.push_back({std::to_string(h), fmt(h + 7, 0), fmt(h + 7, 55)});
-    th::test::makeTable(fs, kPath,
-                        {{"HORA", FieldKind::Integer}, {"HORAINI", FieldKind::String, 5},
-                         {"HORAFIN", FieldKind::String, 5}},
-                        rows, {{"HORA", "HORA"}});
+    for (int h = 1; h <= 20; ++h) rows.push_back({std::to_string(h), fmt(h + 7, 0), fmt(h + 7, 55)});
+    th::test::makeTable(
+        fs, kPath, {{"HORA", FieldKind::Integer}, {"HORAINI", FieldKind::String, 5}, {"HORAFIN", FieldKind::String, 5}},
+        rows, {{"HORA", "HORA"}});
     // As the import run opens it for the dialog.
     plantilla.setDatabaseName("C:\\HXTEMP\\Valencia");
     plantilla.setTableName("plantilla");
@@ -114,7 +112,8 @@ TEST_F(ControlPlantillaTest, EveryWayOutStoresTheTimeBeingTyped) {
   const Way ways[] = {
       {"title bar", [](TControlPlantilla& d) { d.close(); }},
       {"Alt+S", [](TControlPlantilla&) { press(Qt::Key_S, Qt::AltModifier); }},
-      {"Ctrl+Tab, Escape", [](TControlPlantilla&) {
+      {"Ctrl+Tab, Escape",
+       [](TControlPlantilla&) {
          press(Qt::Key_Tab, Qt::ControlModifier);
          press(Qt::Key_Escape);
        }},

@@ -10,9 +10,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <functional>
 #include <QMessageBox>
 #include <QPushButton>
+#include <functional>
 
 #include "platform/ui/grid_driver.h"
 #include "platform/ui/look.h"
@@ -158,8 +158,10 @@ TEST_F(ControlProfesoresTest, EveryWayOutStoresTheDniBeingTyped) {
     SCOPED_TRACE(way.name);
     proft.Close();
     th::test::makeTable(fs, kPath,
-                        {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40},
-                         {"DEPART", FieldKind::String, 40}, {"DNI", FieldKind::Integer}},
+                        {{"ABREV", FieldKind::String, 4},
+                         {"NOMBRE", FieldKind::String, 40},
+                         {"DEPART", FieldKind::String, 40},
+                         {"DNI", FieldKind::Integer}},
                         {{"GLJ", "GARCIA LOPEZ, JUAN", "MAT", "111"}, {"PRM", "PEREZ RUIZ, MARIA", "HIS", "0"}});
     proft.Open();
     TControlProfesores d(proft);
@@ -243,7 +245,8 @@ TEST_F(ControlProfesoresTest, LooksAsDescribed) {
   for (const LabelCase& c : std::vector<LabelCase>{
            {d.Label1, {9, 20, 202, 32}, QStringLiteral("CONTROL DEL D.N.I DE LOS PROFESORES")},
            {d.Label3, {521, 66, 190, 13}, QStringLiteral("INCIDENCIAS EN EL TRASPASO")},
-           {d.Label2, {517, 91, 201, 104},
+           {d.Label2,
+            {517, 91, 201, 104},
             QStringLiteral("Se ha detectado que existe algún Profesor sin D.N.I. Para poder realizar correctamente "
                            "la integración del Horario en MIRSAL, deberán asignarlo en esta rejilla. Los "
                            "Profesores deberán estar creados previamente en MIRSAL, con los mismos D.N.I's.")}}) {

@@ -6,13 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
-#include <QTreeWidget>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -31,8 +31,8 @@ namespace {
 using namespace th::app::test;
 using namespace th::ui::test;
 using th::app::TControlPlantilla;
-using th::app::TExportarDatos;
 using th::app::TControlProfesores;
+using th::app::TExportarDatos;
 using th::table::FieldKind;
 
 constexpr const char* kSoluc = "C:\\HXTEMP\\SOLUC.DBF";
@@ -244,7 +244,8 @@ TEST_F(MainWindowImportTest, ReviewedImportRebuildsTheSchoolTimetables) {
       "Proceso finalizado\n\nHorario grabado en la carpeta de datos del centro C:\\MIRSAL:\n"))
       << script.boxes.back().text.toStdString();
   EXPECT_TRUE(script.boxes.back().text.endsWith(
-      q("\n\n\xBF" "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n") +
+      q("\n\n\xBF"
+        "Desea abrir en el navegador el informe del nuevo horario y de sus cambios?\n") +
       QString::fromStdString(report)))
       << script.boxes.back().text.toStdString();
   EXPECT_EQ(script.boxes.back().icon, QMessageBox::Question);
@@ -302,10 +303,12 @@ TEST_F(MainWindowImportTest, TeacherReviewClosedWithoutDniStopsAndLeavesTheSchoo
   EXPECT_EQ(script.hourDialogs, 0);
   // The stop message, three lines as the box shows them, then the one
   // teacher of the demo school still without DNI.
-  const QString stop = q("\xA1""Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n"
-                         "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n"
-                         "la Importaci\xF3n, para poder corregir la incidencia\n"
-                         "Profesores sin D.N.I.:\n");
+  const QString stop =
+      q("\xA1"
+        "Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n"
+        "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n"
+        "la Importaci\xF3n, para poder corregir la incidencia\n"
+        "Profesores sin D.N.I.:\n");
   const auto texts = script.texts();
   EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(stop); }), 1);
   ASSERT_FALSE(texts.empty());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,20 +14,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QLabel>
-#include <QLineEdit>
 #include <filesystem>
 #include <set>
 
 #include "app/export_datos.h"
-#include "main_window_fixture.h"
-#include "platform/table/table.h"
 #include "demo_school.h"
+#include "main_window_fixture.h"
 #include "platform/files/fault_file_system.h"
 #include "platform/files/host_file_system.h"
+#include "platform/table/table.h"
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/look.h"
 #include "platform/ui/grid_driver.h"
+#include "platform/ui/look.h"
 #include "support/wine_prefix.h"
 
 namespace {
@@ -215,7 +214,8 @@ TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
        {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"}) {
     EXPECT_TRUE(stdfs::exists(prefix.driveC() / "HXTEMP" / (std::string(table) + ".DBF"))) << table;
     EXPECT_TRUE(boxes.seen[1].text.contains(QRegularExpression(QString("\n%1\\.DBF: [1-9][0-9]* filas").arg(table))))
-        << table << "\n" << boxes.seen[1].text.toStdString();
+        << table << "\n"
+        << boxes.seen[1].text.toStdString();
   }
   EXPECT_EQ(w->runState().Transformado, 1);
   EXPECT_TRUE(w->isVisible());  // standalone: the window stays
@@ -344,12 +344,20 @@ TEST_P(EmbeddedTest, WritesTheFlagWhenTheWindowEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, EmbeddedTest,
     ::testing::Values(
-        EmbeddedCase{"ExportToItsEnd", {"exportar", "1C00007"}, true, false, "exportar",
+        EmbeddedCase{"ExportToItsEnd",
+                     {"exportar", "1C00007"},
+                     true,
+                     false,
+                     "exportar",
                      "[Transformadores]\r\nTransformado=1\r\n"},
-        EmbeddedCase{"ImportLeftWithSalir", {"Importar", "1c00007"}, false, true, "salir",
+        EmbeddedCase{"ImportLeftWithSalir",
+                     {"Importar", "1c00007"},
+                     false,
+                     true,
+                     "salir",
                      "[Transformadores]\r\nTransformado=0\r\n"},
-        EmbeddedCase{"OtherWordShowsBoth", {"ver", "1C00007"}, true, true, "salir",
-                     "[Transformadores]\r\nTransformado=0\r\n"}),
+        EmbeddedCase{
+            "OtherWordShowsBoth", {"ver", "1C00007"}, true, true, "salir", "[Transformadores]\r\nTransformado=0\r\n"}),
     [](const ::testing::TestParamInfo<EmbeddedCase>& info) { return std::string(info.param.name); });
 
 // The generator reads a raised flag as "the nine tables are complete".

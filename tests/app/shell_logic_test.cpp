@@ -20,18 +20,17 @@ TEST(FolderListTest, CanonicalFolders) {
 
 TEST(FolderListTest, ShowsTheWayDownThenTheSubfoldersSortedWithoutCase) {
   th::files::MemoryFileSystem fs;
-  for (const char* folder : {"C:\\MIRSAL\\zeta", "C:\\MIRSAL\\Alfa", "C:\\MIRSAL\\beta", "C:\\MIRSAL\\.oculta",
-                             "C:\\OTRA"})
+  for (const char* folder :
+       {"C:\\MIRSAL\\zeta", "C:\\MIRSAL\\Alfa", "C:\\MIRSAL\\beta", "C:\\MIRSAL\\.oculta", "C:\\OTRA"})
     fs.createDirectories(folder);
   fs.put("C:\\MIRSAL\\centro.dbf", "x");
   const auto entries = folderListEntries(fs, "C:\\MIRSAL");
   ASSERT_EQ(entries.size(), 5u);
-  const std::vector<std::tuple<std::string, std::string, int, bool>> expected{
-      {"C:\\", "C:\\", 0, true},
-      {"MIRSAL", "C:\\MIRSAL", 1, true},
-      {"Alfa", "C:\\MIRSAL\\Alfa", 2, false},
-      {"beta", "C:\\MIRSAL\\beta", 2, false},
-      {"zeta", "C:\\MIRSAL\\zeta", 2, false}};
+  const std::vector<std::tuple<std::string, std::string, int, bool>> expected{{"C:\\", "C:\\", 0, true},
+                                                                              {"MIRSAL", "C:\\MIRSAL", 1, true},
+                                                                              {"Alfa", "C:\\MIRSAL\\Alfa", 2, false},
+                                                                              {"beta", "C:\\MIRSAL\\beta", 2, false},
+                                                                              {"zeta", "C:\\MIRSAL\\zeta", 2, false}};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(std::make_tuple(entries[i].name, entries[i].path, entries[i].level, entries[i].open), expected[i]) << i;
   }

@@ -22,8 +22,8 @@ using th::test::CommandRun;
 using th::test::WinePrefix;
 
 // Words of CLI11's own English texts that must not reach a user.
-const char* const kEnglish[] = {"required", "expected", "Usage", "Options", "OPTIONS", "Subcommands", "TEXT ",
-                                "TEXT:", "subcommand", "Run with", "arguments "};
+const char* const kEnglish[] = {"required", "expected", "Usage",      "Options",  "OPTIONS",   "Subcommands",
+                                "TEXT ",    "TEXT:",    "subcommand", "Run with", "arguments "};
 
 void expectSpanish(const std::string& text) {
   for (const char* word : kEnglish) EXPECT_EQ(text.find(word), std::string::npos) << word << " in:\n" << text;
@@ -94,8 +94,7 @@ TEST(CommandLineTest, OutputThatCannotBeWrittenIsAnError) {
     SCOPED_TRACE(args);
     const CommandRun r = th::test::runCli(prefix.root(), args + " >/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("transhorvex: no se ha podido escribir la salida est\u00e1ndar"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("transhorvex: no se ha podido escribir la salida est\u00e1ndar"), std::string::npos) << r.err;
   }
 }
 

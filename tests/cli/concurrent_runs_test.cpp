@@ -29,7 +29,7 @@ using th::test::readTable;
 using th::test::Record;
 
 constexpr int kRounds = 8;
-const char* const kExportTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT",  "ALUMNOST",
+const char* const kExportTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT",   "AULAT", "ALUMNOST",
                                      "ASIGCURT", "GRUPOST",  "CURSOST", "ASIGT"};
 
 std::string bytesOf(const stdfs::path& file) {

@@ -44,8 +44,8 @@ TEST_F(ExportCommandTest, ExportsADemoSchool) {
   th::tools::writeDemoSchool(fs, "C:\\MIRSAL", 200, 3);
   CommandRun r = run("export --school 'C:\\MIRSAL' --lang CASTELLANO");
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* table : {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST",
-                            "ASIGT"}) {
+  for (const char* table :
+       {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"}) {
     EXPECT_NE(r.out.find(fmt::format("C:\\HXTEMP\\{}.DBF", table)), std::string::npos) << table << "\n" << r.out;
     EXPECT_TRUE(stdfs::exists(host(fmt::format("HXTEMP/{}.DBF", table)))) << table;
   }

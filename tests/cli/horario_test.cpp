@@ -23,8 +23,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using th::test::CommandRun;
-using th::test::Record;
 using th::test::readTable;
+using th::test::Record;
 
 std::string bytesOf(const stdfs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,7 +50,8 @@ class HorarioCommandTest : public ::testing::Test {
   CommandRun run(const std::string& args) { return th::test::runCli(wine.root(), args); }
   std::map<std::string, std::string> schoolFiles() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : stdfs::directory_iterator(wine.driveC() / "MIRSAL")) files[e.path().filename()] = bytesOf(e.path());
+    for (const auto& e : stdfs::directory_iterator(wine.driveC() / "MIRSAL"))
+      files[e.path().filename()] = bytesOf(e.path());
     return files;
   }
   std::set<std::string> distinct(const std::string& table, const std::string& field) {
@@ -84,8 +85,8 @@ TEST_F(HorarioCommandTest, WritesATimetablePerGroupTeacherAndRoomAndLeavesTheSch
 
 TEST_F(HorarioCommandTest, OneTimetableAndItsErrors) {
   const std::string group = th::text::cp1252ToUtf8(*distinct("C:\\MIRSAL\\horgrup.dbf", "CODGRUP").begin());
-  CommandRun r = run(fmt::format("horario --school 'C:\\MIRSAL' --group '{}' --out '{}'", group,
-                                 (wine.root() / "uno.html").string()));
+  CommandRun r = run(
+      fmt::format("horario --school 'C:\\MIRSAL' --group '{}' --out '{}'", group, (wine.root() / "uno.html").string()));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string page = bytesOf(wine.root() / "uno.html");
   EXPECT_EQ(count(page, "<section class=\"horario\""), 1u);

@@ -18,10 +18,10 @@
 
 #include "demo_school.h"
 #include "platform/files/host_file_system.h"
+#include "platform/table/table.h"
 #include "platform/text/cp1252.h"
 #include "standin_generator.h"
 #include "support/cli_run.h"
-#include "platform/table/table.h"
 #include "support/school_fixture.h"
 
 namespace {
@@ -38,7 +38,8 @@ using th::test::Record;
 using th::test::CommandRun;
 
 // Changes every row of a table in place.
-void editRows(th::files::FileSystem& fs, const std::string& path, const std::function<void(th::table::Table&)>& change) {
+void editRows(th::files::FileSystem& fs, const std::string& path,
+              const std::function<void(th::table::Table&)>& change) {
   th::table::Table t(fs);
   t.setTableName(path);
   t.Open();
@@ -151,7 +152,8 @@ TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
 }
 
 TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
-  const CommandRun r = run(import(dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1])));
+  const CommandRun r =
+      run(import(dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1])));
   ASSERT_EQ(r.status, 0) << r.err;
   // The second centre's template starts at 08:15 (after the first's 08:00).
   std::map<std::string, std::pair<std::string, std::string>> expected = {
@@ -240,7 +242,8 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
   const CommandRun nowhere = run("import --school /nonexistent/school");
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_NE(nowhere.err.find("--school: la carpeta /nonexistent/school no est\u00e1 en ninguna unidad"),
-            std::string::npos) << nowhere.err;
+            std::string::npos)
+      << nowhere.err;
 
   stdfs::remove(host("HXTEMP/SOLUC.DBF"));
   const CommandRun missing = run(import(dniAnswer()));
@@ -409,8 +412,9 @@ TEST_F(ImportCommandTest, AFailingReportAfterTheWriteBackIsAWarning) {
   const std::string oldHorprof = bytesOf(host("MIRSAL/horprof.dbf"));
   const CommandRun r = run(import(dniAnswer()));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("transhorvex: aviso: el horario se ha grabado, pero no se ha podido leer C:\\MIRSAL\\horprof.dbf"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("transhorvex: aviso: el horario se ha grabado, pero no se ha podido leer C:\\MIRSAL\\horprof.dbf"),
+      std::string::npos)
       << r.err;
   EXPECT_TRUE(reports(r.out, "C:\\MIRSAL\\horgrup.dbf", placed)) << r.out;
   EXPECT_NE(r.out.find("Copia de seguridad del horario anterior: "), std::string::npos) << r.out;

@@ -33,9 +33,10 @@ std::size_t lines(const std::string& text) { return std::size_t(std::count(text.
 
 TEST(ShowDamaged, GarbageInANumberNamesTheFileTheFieldAndTheRecord) {
   Fixture f("garbage");
-  const std::string table = f.write("NOTAS.DBF", rawDBase3({{"NOMBRE", 'C', 6}, {"NOTA", 'N', 8}},
-                                                         {std::string(" Ana   ") + "       7", std::string(" Luis  ") + "44A56677",
-                                                          std::string(" Eva   ") + "       9"}));
+  const std::string table =
+      f.write("NOTAS.DBF", rawDBase3({{"NOMBRE", 'C', 6}, {"NOTA", 'N', 8}},
+                                     {std::string(" Ana   ") + "       7", std::string(" Luis  ") + "44A56677",
+                                      std::string(" Eva   ") + "       9"}));
   const auto run = f.show(table);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("'44A56677' no es un valor punto flotante v\u00e1lido"), std::string::npos) << run.err;
@@ -45,9 +46,12 @@ TEST(ShowDamaged, GarbageInANumberNamesTheFileTheFieldAndTheRecord) {
 
 TEST(ShowDamaged, AHeaderThatEndsInsideTheFieldsIsRefused) {
   Fixture f("shifted");
-  const std::string table =
-      f.write("PROF.DBF", rawDBase3({{"ABREV", 'C', 4}, {"NOMBRE", 'C', 12}, {"HORAS", 'N', 4}},
-                                    {std::string(" PEPE") + "Pe\xF1""a, Jos\xE9" + "  " + "  18"}, {.headerLengthChange = -33}));
+  const std::string table = f.write("PROF.DBF", rawDBase3({{"ABREV", 'C', 4}, {"NOMBRE", 'C', 12}, {"HORAS", 'N', 4}},
+                                                          {std::string(" PEPE") +
+                                                           "Pe\xF1"
+                                                           "a, Jos\xE9" +
+                                                           "  " + "  18"},
+                                                          {.headerLengthChange = -33}));
   const auto run = f.show(table);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Tabla da\u00f1ada: la longitud de la cabecera (96) cae dentro de los descriptores de campo"),
@@ -59,10 +63,11 @@ TEST(ShowDamaged, AHeaderThatEndsInsideTheFieldsIsRefused) {
 
 TEST(ShowDamaged, OddValuesAreShownAndSaidOnStderr) {
   Fixture f("odd");
-  const std::string table = f.write(
-      "ALUM.DBF", rawDBase3({{"NOMBRE", 'C', 5}, {"NACIDO", 'D', 8}, {"EDAD", 'N', 4}},
-                            {" AliceNotAYear  12", std::string(1, '\0') + "Bob  19801112" + "34" + std::string(2, '\0')},
-                            {.count = 1, .eofMark = false}));
+  const std::string table =
+      f.write("ALUM.DBF",
+              rawDBase3({{"NOMBRE", 'C', 5}, {"NACIDO", 'D', 8}, {"EDAD", 'N', 4}},
+                        {" AliceNotAYear  12", std::string(1, '\0') + "Bob  19801112" + "34" + std::string(2, '\0')},
+                        {.count = 1, .eofMark = false}));
   const auto run = f.show(table);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(lines(run.out), 2u) << run.out;  // the header's count is kept

@@ -147,8 +147,9 @@ TEST_F(ShowOwnTables, SchemaThenRowsWithTypedValues) {
 
   ShowRun db3 = show(table("DB3.DBF"));
   ASSERT_EQ(db3.status, 0) << db3.err;
-  EXPECT_EQ(db3.lines[1], nlohmann::json({{"_recno", 1}, {"NAME", "Ana"}, {"QTY", 12}, {"PRICE", 1.5},
-                                          {"BORN", "2024-02-29"}, {"OK", true}}));
+  EXPECT_EQ(db3.lines[1],
+            nlohmann::json(
+                {{"_recno", 1}, {"NAME", "Ana"}, {"QTY", 12}, {"PRICE", 1.5}, {"BORN", "2024-02-29"}, {"OK", true}}));
   ShowRun vfp = show(table("VFP.DBF"));
   ASSERT_EQ(vfp.status, 0) << vfp.err;
   EXPECT_EQ(vfp.lines[1]["WHEN"], "2020-01-02T03:04:05");
@@ -289,11 +290,8 @@ TEST_F(ShowOwnTables, RowsAskedForThenHowManyMore) {
     std::size_t shown;
     const char* last;  // the line after the rows
   } cases[] = {
-      {"", 20, "... y 4 filas m\xE1s"},
-      {"--rows 23", 23, "... y 1 fila m\xE1s"},
-      {"--rows 24", 24, "25  25"},
-      {"--rows 100", 24, "25  25"},
-      {"--rows 0", 0, "... y 24 filas m\xE1s"},
+      {"", 20, "... y 4 filas m\xE1s"}, {"--rows 23", 23, "... y 1 fila m\xE1s"}, {"--rows 24", 24, "25  25"},
+      {"--rows 100", 24, "25  25"},     {"--rows 0", 0, "... y 24 filas m\xE1s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

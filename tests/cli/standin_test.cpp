@@ -25,8 +25,8 @@ using th::test::readTable;
 using th::test::Record;
 
 const std::vector<th::table::FieldDef> kAsigtFields = {
-    {"CASIG", FieldKind::String, 4}, {"CPROF", FieldKind::String, 4}, {"CGRUP", FieldKind::String, 4},
-    {"NIVEL", FieldKind::String, 5}, {"CURSO", FieldKind::String, 3}, {"GRUPO", FieldKind::String, 2},
+    {"CASIG", FieldKind::String, 4},    {"CPROF", FieldKind::String, 4}, {"CGRUP", FieldKind::String, 4},
+    {"NIVEL", FieldKind::String, 5},    {"CURSO", FieldKind::String, 3}, {"GRUPO", FieldKind::String, 2},
     {"SESIONES", FieldKind::String, 20}};
 const std::vector<th::table::FieldDef> kAulatFields = {{"ABREV", FieldKind::String, 4}};
 
@@ -112,12 +112,36 @@ TEST_F(StandinTest, LeavesOutWhatCannotBePlaced) {
     std::size_t placed, leftOut;
   };
   const Case cases[] = {
-      {"one teacher, two groups", {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"MAT", "ANA", "EMA1", "ESO", "1", "B", twenty}}, {{"A1"}, {"A2"}}, 30, 10},
-      {"one group, two teachers", {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "A", twenty}}, {{"A1"}, {"A2"}}, 30, 10},
-      {"one room", {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "B", twenty}}, {{"A1"}}, 30, 10},
-      {"no rooms listed", {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "B", twenty}}, {}, 40, 0},
-      {"no teacher", {{"MAT", "", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "", "EMA1", "ESO", "1", "B", twenty}}, {{"A1"}, {"A2"}}, 40, 0},
-      {"zeros in SESIONES", {{"MAT", "ANA", "EMA1", "ESO", "1", "A", "1010"}, {"CAS", "ANA", "EMA1", "ESO", "1", "B", ""}}, {{"A1"}}, 2, 0},
+      {"one teacher, two groups",
+       {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"MAT", "ANA", "EMA1", "ESO", "1", "B", twenty}},
+       {{"A1"}, {"A2"}},
+       30,
+       10},
+      {"one group, two teachers",
+       {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "A", twenty}},
+       {{"A1"}, {"A2"}},
+       30,
+       10},
+      {"one room",
+       {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "B", twenty}},
+       {{"A1"}},
+       30,
+       10},
+      {"no rooms listed",
+       {{"MAT", "ANA", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "JOS", "EMA1", "ESO", "1", "B", twenty}},
+       {},
+       40,
+       0},
+      {"no teacher",
+       {{"MAT", "", "EMA1", "ESO", "1", "A", twenty}, {"CAS", "", "EMA1", "ESO", "1", "B", twenty}},
+       {{"A1"}, {"A2"}},
+       40,
+       0},
+      {"zeros in SESIONES",
+       {{"MAT", "ANA", "EMA1", "ESO", "1", "A", "1010"}, {"CAS", "ANA", "EMA1", "ESO", "1", "B", ""}},
+       {{"A1"}},
+       2,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +160,8 @@ TEST_F(StandinTest, LeavesOutWhatCannotBePlaced) {
 
 TEST_F(StandinTest, RefusesOtherDayLengthsAndMissingTables) {
   EXPECT_ERROR_TEXT(th::tools::writeStandinSolution(fs, 1, 8),
-                    "El generador de prueba admite 6 o 7 horas al d\xED""a, no 8");
+                    "El generador de prueba admite 6 o 7 horas al d\xED"
+                    "a, no 8");
   EXPECT_ERROR_TEXT(th::tools::writeStandinSolution(fs, 1), "No se encuentra el archivo");
   EXPECT_FALSE(fs.fileExists(th::tools::kStandinSoluc));
 }

@@ -25,10 +25,11 @@ struct Row {
   const char* component;
 };
 const std::vector<Row> kRows = {
-    {"grupos.dbf", "wwTableGrupos"},     {"profesor.dbf", "wwTableProfesor"}, {"horgrup.dbf", "wwTableHorGrup"},
-    {"asigalum.dbf", "wwTableAsigAlum"}, {"asignat.dbf", "wwTableAsignat"},   {"aulas.dbf", "wwTableAulas"},
-    {"alumnos.dbf", "wwTableAlumnos"},   {"alumnos.fpt", nullptr},            {"centro.dbf", "wwTableCentro"},
-    {"lhortipo.dbf", "wwTableLhortipo"},
+    {"grupos.dbf", "wwTableGrupos"},   {"profesor.dbf", "wwTableProfesor"},
+    {"horgrup.dbf", "wwTableHorGrup"}, {"asigalum.dbf", "wwTableAsigAlum"},
+    {"asignat.dbf", "wwTableAsignat"}, {"aulas.dbf", "wwTableAulas"},
+    {"alumnos.dbf", "wwTableAlumnos"}, {"alumnos.fpt", nullptr},
+    {"centro.dbf", "wwTableCentro"},   {"lhortipo.dbf", "wwTableLhortipo"},
 };
 
 std::string working(const std::string& file) { return "C:\\HXTEMP\\VALENCIA\\" + file; }
@@ -140,7 +141,8 @@ TEST_F(WorkingCopyTest, RefusesTheWorkingFolderItselfBeforeTouchingAnything) {
       run(folder);
       ADD_FAILURE() << "not refused";
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "La carpeta de datos del centro no puede ser la carpeta de trabajo C:\\HXTEMP\\VALENCIA");
+      EXPECT_EQ(std::string(e.what()),
+                "La carpeta de datos del centro no puede ser la carpeta de trabajo C:\\HXTEMP\\VALENCIA");
       EXPECT_EQ(e.detail(), folder);
     }
     EXPECT_EQ(fs.calls(), 0);
@@ -157,9 +159,12 @@ TEST_F(WorkingCopyTest, SameFolderComparesNormalisedPathsAndTheDisk) {
     bool same;
   };
   const Case cases[] = {
-      {"C:\\MIRSAL", "c:\\mirsal\\", true},      {"C:\\MIRSAL", "C:\\MIRSAL2", false},
-      {"C:\\A\\..\\MIRSAL", "C:\\MIRSAL", true}, {"D:\\MIRSAL", "C:\\MIRSAL", false},
-      {"C:\\", "c:", true},                      {"C:\\NOHAY\\..\\MIRSAL", "C:\\NOHAY\\MIRSAL", false},
+      {"C:\\MIRSAL", "c:\\mirsal\\", true},
+      {"C:\\MIRSAL", "C:\\MIRSAL2", false},
+      {"C:\\A\\..\\MIRSAL", "C:\\MIRSAL", true},
+      {"D:\\MIRSAL", "C:\\MIRSAL", false},
+      {"C:\\", "c:", true},
+      {"C:\\NOHAY\\..\\MIRSAL", "C:\\NOHAY\\MIRSAL", false},
       {"\\MIRSAL", "C:\\MIRSAL", true},  // through the disk: the current drive is C
   };
   for (const Case& c : cases) EXPECT_EQ(sameFolder(memory, c.a, c.b), c.same) << c.a << " / " << c.b;
@@ -189,8 +194,9 @@ TEST_F(WorkingCopyTest, AWorkingFolderThatCannotBeMadeFailsAtTheFirstCopy) {
   blocked.put("C:\\HXTEMP", "a file where the folder should be");
   blocked.put("C:\\MIRSAL\\profesor.dbf", "p");
   std::vector<std::string> closedHere;
-  EXPECT_ERROR_TEXT(PrepararCopiaTrabajo(blocked, "C:\\MIRSAL", [&](std::string_view c) { closedHere.emplace_back(c); }),
-                    "Nombre de archivo inv\xE1lido");
+  EXPECT_ERROR_TEXT(
+      PrepararCopiaTrabajo(blocked, "C:\\MIRSAL", [&](std::string_view c) { closedHere.emplace_back(c); }),
+      "Nombre de archivo inv\xE1lido");
   EXPECT_EQ(closedHere, (std::vector<std::string>{"wwTableGrupos", "wwTableProfesor"}));
 }
 

@@ -27,8 +27,8 @@ using test::schemaOf;
 // ASIGVALT (COD, CODVALEN).
 struct School {
   std::vector<Row> alumnos, grupos, asigalum, asigvalt;
-  int codigoWidth = 10;   // alumnos and asigalum Codigo
-  int codasigWidth = 8;   // asigalum Codasig
+  int codigoWidth = 10;  // alumnos and asigalum Codigo
+  int codasigWidth = 8;  // asigalum Codasig
   bool numericAsigalumCodigo = false;
 };
 
@@ -36,7 +36,7 @@ std::string fieldName(const char* prefix, int n) { return prefix + std::to_strin
 
 // An ALUMNOST row with every field empty, REPITE false.
 Record blankRecord() {
-  Record r{{"EXPED", ""}, {"NOMBRE", ""}, {"TURNO", ""}, {"NIVEL", ""},
+  Record r{{"EXPED", ""}, {"NOMBRE", ""}, {"TURNO", ""},  {"NIVEL", ""},
            {"CURSO", ""}, {"GRUPO", ""},  {"OPCION", ""}, {"REPITE", "F"}};
   for (int n = 1; n <= 50; ++n) r[fieldName("ASIG", n)] = r[fieldName("DIV", n)] = "";
   return r;
@@ -115,8 +115,8 @@ class AlumnostTest : public test::SchoolFixture {
     test::makeTable(fs, working("asigalum"), {codigo, {"Codasig", FieldKind::String, s.codasigWidth}}, s.asigalum);
     makeAsigvalt(s.asigvalt);
   }
-  void makeAsigvalt(const std::vector<Row>& codAndKey, std::vector<table::IndexDef> tags = {{"COD", "COD"},
-                                                                                           {"CODVALEN", "CODVALEN"}}) {
+  void makeAsigvalt(const std::vector<Row>& codAndKey,
+                    std::vector<table::IndexDef> tags = {{"COD", "COD"}, {"CODVALEN", "CODVALEN"}}) {
     std::vector<Row> rows;
     for (const Row& r : codAndKey) rows.push_back({r[0], r[0], "", r[1], "2", "ESO", "1"});
     test::makeTable(fs, exchange("ASIGVALT"),
@@ -152,7 +152,7 @@ TEST_F(AlumnostTest, CreatesTheTableWithItsFieldsInOrderAndNoIndex) {
   make({});
   fs.put("C:\\HXTEMP\\ALUMNOST.MDX", "stale");
   run();
-  std::vector<std::string> expected = {"EXPED C 20", "NOMBRE C 50", "TURNO C 1", "NIVEL C 5",
+  std::vector<std::string> expected = {"EXPED C 20", "NOMBRE C 50", "TURNO C 1",  "NIVEL C 5",
                                        "CURSO C 3",  "GRUPO C 2",   "OPCION C 1", "REPITE L 1"};
   for (int n = 1; n <= 50; ++n) {
     expected.push_back(fieldName("ASIG", n) + " C 4");
@@ -179,11 +179,10 @@ School awkwardSchool() {
   s.codigoWidth = 25;
   s.codasigWidth = 12;
   s.grupos = {
-      {"1ESOA", "M"},  {"2ESOA", "T"},  {"2ESOB", "N"},  {"1BACA", "Tar"},
-      {"3ESOC", "V"},  {"1E", "E"},     {"", "X"},
+      {"1ESOA", "M"}, {"2ESOA", "T"}, {"2ESOB", "N"}, {"1BACA", "Tar"}, {"3ESOC", "V"}, {"1E", "E"}, {"", "X"},
   };
   s.asigvalt = {
-      {"MAT", "1ESOMAT"},  {"LEN", "1ESOLEN"}, {"MTX", "1ESOMAT"},  // same key: the first row is found
+      {"MAT", "1ESOMAT"},    {"LEN", "1ESOLEN"}, {"MTX", "1ESOMAT"},  // same key: the first row is found
       {"LNG", "1ESOMAT001"}, {"ING", "1ESOING"}, {"QU'", "QUOTE"},
   };
   s.alumnos = {
@@ -201,14 +200,21 @@ School awkwardSchool() {
       {"LAST", "No group", "1"},
   };
   s.asigalum = {
-      {"ABCD", "1ESOMAT"},      {"ABCD", "9NOTHERE"},  {"ABCD", "1ESOLEN"}, {"ABCD", "1ESOMAT"},
-      {"ABCDE", "1ESOING"},     {"abcd", "1ESOING"},   {" ABCD", "1ESOING"},
-      {"ABCDEFGHIJ", "1ESOMAT001X"},                 // cut to the key length
-      {"ABCDEFGHIJ", " 1ESOMAT"},                    // leading blank: no key
-      {"ABCDEFGHIJKLMNOPQRST", "1ESOING"},           // the code as EXPED keeps it
-      {"ABCDEFGHIJKLMNOPQRSTUV", "1ESOLEN"},         // the full code is not what EXPED holds
-      {"  A9", "1ESOLEN"},      {"A9", "1ESOMAT"},
-      {"O'NE", "QUOTE"},        {"LAST", "1ESOMAT"},
+      {"ABCD", "1ESOMAT"},
+      {"ABCD", "9NOTHERE"},
+      {"ABCD", "1ESOLEN"},
+      {"ABCD", "1ESOMAT"},
+      {"ABCDE", "1ESOING"},
+      {"abcd", "1ESOING"},
+      {" ABCD", "1ESOING"},
+      {"ABCDEFGHIJ", "1ESOMAT001X"},          // cut to the key length
+      {"ABCDEFGHIJ", " 1ESOMAT"},             // leading blank: no key
+      {"ABCDEFGHIJKLMNOPQRST", "1ESOING"},    // the code as EXPED keeps it
+      {"ABCDEFGHIJKLMNOPQRSTUV", "1ESOLEN"},  // the full code is not what EXPED holds
+      {"  A9", "1ESOLEN"},
+      {"A9", "1ESOMAT"},
+      {"O'NE", "QUOTE"},
+      {"LAST", "1ESOMAT"},
   };
   return s;
 }
@@ -301,8 +307,8 @@ School randomSchool(unsigned seed, bool numericCodes) {
   s.asigvalt = {{"MAT", "1ESOMAT"}, {"LEN", "1ESOLEN"}, {"M2", "2ESOMAT"}, {"X1", "X"}, {"MAT2", "1ESOMAT"}};
   for (int i = 0; i < 12; ++i) s.grupos.push_back({pick(groups), std::string(1, char('A' + rng() % 26))});
   for (int i = 0; i < 40; ++i)
-    s.alumnos.push_back({pick(codes), "Alumno " + std::to_string(i), pick(groups), pick(courses),
-                         std::to_string(rng() % 3)});
+    s.alumnos.push_back(
+        {pick(codes), "Alumno " + std::to_string(i), pick(groups), pick(courses), std::to_string(rng() % 3)});
   for (int i = 0; i < 120; ++i) s.asigalum.push_back({pick(codes), pick(subjects)});
   return s;
 }
@@ -361,7 +367,8 @@ TEST_F(AlumnostTest, FiftySubjectsFillEveryColumn) {
 
 TEST_F(AlumnostTest, TheFiftyFirstSubjectFailsOnItsColumn) {
   School s;
-  s.alumnos = {{"FIRST", "Fine", "1ESOA", "1ESO"}, {"MANY", "Too many", "1ESOA", "1ESO"},
+  s.alumnos = {{"FIRST", "Fine", "1ESOA", "1ESO"},
+               {"MANY", "Too many", "1ESOA", "1ESO"},
                {"AFTER", "Never read", "1ESOA", "1ESO"}};
   giveSubjects(s, "FIRST", 3);
   giveSubjects(s, "MANY", 51);

@@ -20,8 +20,8 @@ using test::Row;
 using test::schemaOf;
 
 const std::vector<FieldDef> kAsignatFields = {
-    {"CODASIG", FieldKind::String, 8},   {"VLITEASIG", FieldKind::String, 30}, {"CLITEASIG", FieldKind::String, 30},
-    {"HORSEMTE", FieldKind::String, 5},  {"LITRESV", FieldKind::String, 3},    {"CURSO", FieldKind::String, 1},
+    {"CODASIG", FieldKind::String, 8},  {"VLITEASIG", FieldKind::String, 30}, {"CLITEASIG", FieldKind::String, 30},
+    {"HORSEMTE", FieldKind::String, 5}, {"LITRESV", FieldKind::String, 3},    {"CURSO", FieldKind::String, 1},
 };
 
 class AsigvaltTest : public test::SchoolFixture {
@@ -47,8 +47,7 @@ TEST_F(AsigvaltTest, WritesBothTablesWithTheirFieldsAndTags) {
   EXPECT_EQ(schemaOf(fs, exchange("ASIGVALT")),
             (std::vector<std::string>{"COD C 4", "CODLARGO C 8", "NOMBRE C 40", "CODVALEN C 10", "NHORAS N 18.8",
                                       "NIVEL C 5", "CURSO C 3"}));
-  EXPECT_EQ(schemaOf(fs, exchange("ASIGNOMT")),
-            (std::vector<std::string>{"COD C 4", "CODLARGO C 8", "NOMBRE C 40"}));
+  EXPECT_EQ(schemaOf(fs, exchange("ASIGNOMT")), (std::vector<std::string>{"COD C 4", "CODLARGO C 8", "NOMBRE C 40"}));
 
   table::Table t(fs);
   t.setTableName(exchange("ASIGVALT"));
@@ -61,14 +60,13 @@ TEST_F(AsigvaltTest, WritesBothTablesWithTheirFieldsAndTags) {
   EXPECT_EQ(t.FieldByName("COD").AsString(), "MAT");
 
   EXPECT_FALSE(fs.fileExists("C:\\HXTEMP\\ASIGNOMT.MDX"));
-  EXPECT_EQ(readTable(fs, exchange("ASIGVALT")),
-            (std::vector<Record>{{{"COD", "MAT"},
-                                  {"CODLARGO", "MAT"},
-                                  {"NOMBRE", "Matem\xE0tiques"},
-                                  {"CODVALEN", "1ESOMA"},
-                                  {"NHORAS", "4"},
-                                  {"NIVEL", "ESO"},
-                                  {"CURSO", "1"}}}));
+  EXPECT_EQ(readTable(fs, exchange("ASIGVALT")), (std::vector<Record>{{{"COD", "MAT"},
+                                                                       {"CODLARGO", "MAT"},
+                                                                       {"NOMBRE", "Matem\xE0tiques"},
+                                                                       {"CODVALEN", "1ESOMA"},
+                                                                       {"NHORAS", "4"},
+                                                                       {"NIVEL", "ESO"},
+                                                                       {"CURSO", "1"}}}));
 }
 
 TEST_F(AsigvaltTest, OneNamePerCodeInCodeOrderTakenFromTheFirstSubject) {
@@ -85,16 +83,14 @@ TEST_F(AsigvaltTest, OneNamePerCodeInCodeOrderTakenFromTheFirstSubject) {
             (std::vector<std::string>{"1ESOMA", "2ESOCN", "2ESOMA", "1ESOVA", "3ESOCN"}));
   // The tags order the rows by their fields, equal keys in stored order.
   EXPECT_EQ(column("ASIGVALT", "CODVALEN", "COD"),
-            (std::vector<std::string>{"2ESOCN", "3ESOCN", "1ESOMA", "2ESOMA",
-                                      "1ESOVA"}));
+            (std::vector<std::string>{"2ESOCN", "3ESOCN", "1ESOMA", "2ESOMA", "1ESOVA"}));
   EXPECT_EQ(column("ASIGVALT", "CODVALEN", "CODVALEN"),
             (std::vector<std::string>{"1ESOMA", "1ESOVA", "2ESOCN", "2ESOMA", "3ESOCN"}));
-  EXPECT_EQ(readTable(fs, exchange("ASIGNOMT")),
-            (std::vector<Record>{
-                {{"COD", "CN"}, {"CODLARGO", "CN"}, {"NOMBRE", "Naturals"}},
-                {{"COD", "MAT"}, {"CODLARGO", "MAT"}, {"NOMBRE", "Mates A"}},
-                {{"COD", "VAL"}, {"CODLARGO", "VAL"}, {"NOMBRE", "Valenci\xE0"}},
-            }));
+  EXPECT_EQ(readTable(fs, exchange("ASIGNOMT")), (std::vector<Record>{
+                                                     {{"COD", "CN"}, {"CODLARGO", "CN"}, {"NOMBRE", "Naturals"}},
+                                                     {{"COD", "MAT"}, {"CODLARGO", "MAT"}, {"NOMBRE", "Mates A"}},
+                                                     {{"COD", "VAL"}, {"CODLARGO", "VAL"}, {"NOMBRE", "Valenci\xE0"}},
+                                                 }));
 }
 
 TEST_F(AsigvaltTest, TextsAreCutToTheFieldsAndCodesCompareCut) {
@@ -124,8 +120,9 @@ TEST_F(AsigvaltTest, LanguageBoxPicksTheNameField) {
     const char* language;
     const char* name;
   } cases[] = {
-      {"CASTELLANO", "Matem\xE1ticas"},   {"VALENCI\xC1", "Matem\xE0tiques"}, {"castellano", "Matem\xE0tiques"},
-      {"CASTELLANO ", "Matem\xE0tiques"}, {"", "Matem\xE0tiques"},
+      {"CASTELLANO", "Matem\xE1ticas"},  {"VALENCI\xC1", "Matem\xE0tiques"},
+      {"castellano", "Matem\xE0tiques"}, {"CASTELLANO ", "Matem\xE0tiques"},
+      {"", "Matem\xE0tiques"},
   };
   for (const auto& c : cases) {
     run(c.language);
@@ -168,9 +165,9 @@ TEST(SubjectHours, RuleForEitherDecimalSeparator) {
     char separator;
     double hours;
   } cases[] = {
-      {"4", '.', 4},   {"12", '.', 12}, {"123", '.', 12}, {"", '.', 1},    {"     ", '.', 1}, {"\t", '.', 1},
-      {"0", '.', 1},   {"-1", '.', 1},  {"-5", ',', 1},   {" 7", '.', 7},  {"2,5", ',', 2},   {"2.5", '.', 2},
-      {".5", '.', 0.5}, {",5", ',', 0.5}, {"99", ',', 99}, {"0.", '.', 1},
+      {"4", '.', 4},    {"12", '.', 12},  {"123", '.', 12}, {"", '.', 1},   {"     ", '.', 1}, {"\t", '.', 1},
+      {"0", '.', 1},    {"-1", '.', 1},   {"-5", ',', 1},   {" 7", '.', 7}, {"2,5", ',', 2},   {"2.5", '.', 2},
+      {".5", '.', 0.5}, {",5", ',', 0.5}, {"99", ',', 99},  {"0.", '.', 1},
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(subjectHours(c.text, c.separator), c.hours) << "'" << c.text << "' " << c.separator;
@@ -207,7 +204,8 @@ TEST_F(AsigvaltTest, HoursFollowTheLocaleDecimalSeparator) {
 }
 
 TEST_F(AsigvaltTest, HoursThatAreNoNumberEndTheStepAfterTheRowsBefore) {
-  makeAsignat({{"1A", "", "", "4", "A"}, {"1B", "", "", "3", "B"}, {"1C", "", "", "AB", "C"}, {"1D", "", "", "2", "D"}});
+  makeAsignat(
+      {{"1A", "", "", "4", "A"}, {"1B", "", "", "3", "B"}, {"1C", "", "", "AB", "C"}, {"1D", "", "", "2", "D"}});
   Exportador e(fs, tables, ui, state);
   EXPECT_ERROR_TEXT(e.ExportarAsignaturas(), "'AB' no es un valor punto flotante v\xE1lido");
   tables.wwTableAsignat.Close();
@@ -243,8 +241,7 @@ TEST_F(AsigvaltTest, EmptyAsignatGivesEmptyTables) {
 }
 
 TEST_F(AsigvaltTest, ReplacesTheTablesOfAnEarlierExport) {
-  test::makeTable(fs, exchange("ASIGVALT"), {{"OTRO", FieldKind::String, 2}}, {{"x"}, {"y"}},
-                  {{"OTRO", "OTRO"}});
+  test::makeTable(fs, exchange("ASIGVALT"), {{"OTRO", FieldKind::String, 2}}, {{"x"}, {"y"}}, {{"OTRO", "OTRO"}});
   test::makeTable(fs, exchange("ASIGNOMT"), {{"COD", FieldKind::String, 4}}, {{"OLD"}}, {{"COD", "COD"}});
   ASSERT_TRUE(fs.fileExists("C:\\HXTEMP\\ASIGNOMT.MDX"));
   makeAsignat({{"1ESOMA", "Mates", "", "4", "MAT"}});

@@ -138,8 +138,7 @@ TEST_F(ExportAsideTest, AKillAtAnyCallOfTheSwapIsFinishedOrUndoneAtTheNextStart)
     fs.failAt(n, files::kDeviceIoError, true);
     try {
       exportThrough(fs);
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     data::recoverInterruptedRuns(memory);
     expectWhole("after the next start");
     ++(exchangeFiles(memory) == next ? finished : undone);

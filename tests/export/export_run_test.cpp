@@ -37,8 +37,7 @@ TEST_F(ExportRunTest, TheLastMessageListsTheTablesWritten) {
   ASSERT_EQ(ui.notices.size(), 2u);
   EXPECT_EQ(ui.notices[1], listedAsOnDisk());
   EXPECT_GT(th::test::readTable(fs, exchange("ALUMNOST")).size(), 50u);
-  EXPECT_LT(th::test::readTable(fs, exchange("ASIGNOMT")).size(),
-            th::test::readTable(fs, exchange("ASIGVALT")).size());
+  EXPECT_LT(th::test::readTable(fs, exchange("ASIGNOMT")).size(), th::test::readTable(fs, exchange("ASIGVALT")).size());
 }
 
 // The export is finished when the list is made: a table that cannot be read

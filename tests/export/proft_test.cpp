@@ -30,13 +30,13 @@ TEST(InicialesPalabras, CharacterAfterEachSeparator) {
       {"GARCIA LOPEZ, JUAN", " ", "LJ"},
       {"GARCIA", " ", ""},
       {"GARCIA ", " ", ""},
-      {"A  B", " ", " B"},   // the first of two spaces gives the second
+      {"A  B", " ", " B"},  // the first of two spaces gives the second
       {" A", " ", "A"},
       {"", " ", ""},
       {"GARCIA LOPEZ, JUAN", ",", " "},
       {"GARCIA LOPEZ, JUAN", "", ""},  // only a one-character separator matches
       {"GARCIA  LOPEZ", "  ", ""},
-      {"a A", "A", ""},                // exact case
+      {"a A", "A", ""},  // exact case
   };
   for (const auto& c : cases)
     EXPECT_EQ(InicialesPalabras(c.text, c.separator), c.initials) << "'" << c.text << "' '" << c.separator << "'";
@@ -47,9 +47,8 @@ TEST(TeacherAbbreviation, FirstLetterAndInitialsUpToThree) {
     const char* name;
     const char* abbreviation;
   } cases[] = {
-      {"GARCIA LOPEZ, JUAN", "GLJ"}, {"GARCIA", "G"},         {"GARCIA LOPEZ", "GL"},
-      {"", ""},                      {"A B C D E", "ABC"},    {"A  B", "A B"},
-      {" PEREZ", " P"},
+      {"GARCIA LOPEZ, JUAN", "GLJ"}, {"GARCIA", "G"}, {"GARCIA LOPEZ", "GL"}, {"", ""},
+      {"A B C D E", "ABC"},          {"A  B", "A B"}, {" PEREZ", " P"},
   };
   for (const auto& c : cases) EXPECT_EQ(teacherAbbreviation(c.name), c.abbreviation) << c.name;
 }
@@ -139,8 +138,8 @@ TEST(SeparateRemainingDuplicates, LaterDuplicatesTakeTheFirstFreeCandidate) {
 TEST(SeparateRemainingDuplicates, EndsDistinctKeepingWhatTheNumberingSeparated) {
   Values twelve = numberEqualAbbreviations(Values(12, "GLJ"));
   separateRemainingDuplicates(twelve);
-  EXPECT_EQ(twelve, (Values{"GLJ", "GLJ2", "GLJ3", "GLJ4", "GLJ5", "GLJ6", "GLJ7", "GLJ8", "GLJ9", "GLJ1", "GLJ0",
-                            "GLJA"}));
+  EXPECT_EQ(twelve,
+            (Values{"GLJ", "GLJ2", "GLJ3", "GLJ4", "GLJ5", "GLJ6", "GLJ7", "GLJ8", "GLJ9", "GLJ1", "GLJ0", "GLJA"}));
 
   const Values pool = {"", "A", "AB", "ABC", "ABC1", "GLJ"};
   std::mt19937 random(7);
@@ -184,15 +183,14 @@ class ProftTest : public test::SchoolFixture {
 TEST_F(ProftTest, ExportsTheSelectedTeachersWithTheirFields) {
   makeProfesor({
       {"GARCIA LOPEZ, JUAN", "111", "MATEMATICAS", ""},
-      {"", "", "", ""},                            // no leaving date: exported even without name or DNI
+      {"", "", "", ""},                               // no leaving date: exported even without name or DNI
       {"BAJA CON DNI", "222", "LENGUA", "1/9/2020"},  // left, named, with DNI: left out
       {"BAJA SIN DNI", "", "LENGUA", "1/9/2020"},     // kept with DNI 0
-      {"   ", "333", "", "1/9/2020"},                  // blank name: kept
+      {"   ", "333", "", "1/9/2020"},                 // blank name: kept
       {"PEREZ", "444", "FISICA", ""},
   });
   run();
-  EXPECT_EQ(test::schemaOf(fs, exchange("PROFT")),
-            (Values{"ABREV C 4", "NOMBRE C 40", "DEPART C 40", "DNI N 11"}));
+  EXPECT_EQ(test::schemaOf(fs, exchange("PROFT")), (Values{"ABREV C 4", "NOMBRE C 40", "DEPART C 40", "DNI N 11"}));
   EXPECT_EQ(readTable(fs, exchange("PROFT")),
             (std::vector<Record>{
                 {{"ABREV", "GLJ"}, {"NOMBRE", "GARCIA LOPEZ, JUAN"}, {"DEPART", "MATEMATICAS"}, {"DNI", "111"}},

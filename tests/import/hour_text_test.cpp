@@ -35,12 +35,12 @@ TEST(HourTextTest, TakesEmptyAndHhMmOnly) {
 TEST(HourTextTest, WarnsOfEachPeriodThatStartsAfterItEnds) {
   std::array<std::string, 21> starts, ends;
   EXPECT_EQ(startAfterEndWarning(starts, ends), "");
-  starts[1] = "08:00", ends[1] = "08:55";   // fine
-  starts[2] = "09:00", ends[2] = "09:00";   // empty period, not after
-  starts[3] = "10:00", ends[3] = "09:55";   // after
-  starts[4] = "11:00", ends[4] = "";        // no end
-  starts[5] = "xx", ends[5] = "09:00";      // not a time: refused elsewhere
-  starts[20] = "23:59", ends[20] = "00:00"; // after
+  starts[1] = "08:00", ends[1] = "08:55";    // fine
+  starts[2] = "09:00", ends[2] = "09:00";    // empty period, not after
+  starts[3] = "10:00", ends[3] = "09:55";    // after
+  starts[4] = "11:00", ends[4] = "";         // no end
+  starts[5] = "xx", ends[5] = "09:00";       // not a time: refused elsewhere
+  starts[20] = "23:59", ends[20] = "00:00";  // after
   EXPECT_EQ(startAfterEndWarning(starts, ends),
             "Atenci\xF3n: en la plantilla horaria\n"
             "la hora de clase 3 empieza (10:00) despu\xE9s de acabar (09:55);\n"

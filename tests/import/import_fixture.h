@@ -33,8 +33,8 @@ inline const std::vector<FieldDef> kHorgrupFields = {
     {"DNI", FieldKind::Integer},         {"DIASEM", FieldKind::Integer},      {"NUMHORA", FieldKind::Integer},
     {"HORDIADES", FieldKind::String, 5}, {"HORDIAHAS", FieldKind::String, 5}, {"CODAULA", FieldKind::String, 4}};
 inline const std::vector<FieldDef> kHorprofFields = {
-    {"CODCEN", FieldKind::String, 10}, {"DIASEM", FieldKind::Integer}, {"NUMHORA", FieldKind::Integer},
-    {"HORAD", FieldKind::String, 5},   {"HORAH", FieldKind::String, 5}, {"OCUPA", FieldKind::String, 4},
+    {"CODCEN", FieldKind::String, 10}, {"DIASEM", FieldKind::Integer},    {"NUMHORA", FieldKind::Integer},
+    {"HORAD", FieldKind::String, 5},   {"HORAH", FieldKind::String, 5},   {"OCUPA", FieldKind::String, 4},
     {"DNI", FieldKind::Integer},       {"OBSERVA", FieldKind::String, 20}};
 // The generator's tables (PROFT and ASIGVALT as the export creates them).
 inline const std::vector<FieldDef> kProftFields = {{"ABREV", FieldKind::String, 4},
@@ -42,13 +42,13 @@ inline const std::vector<FieldDef> kProftFields = {{"ABREV", FieldKind::String, 
                                                    {"DEPART", FieldKind::String, 40},
                                                    {"DNI", FieldKind::Integer}};
 inline const std::vector<FieldDef> kAsigvaltFields = {
-    {"COD", FieldKind::String, 4},      {"CODLARGO", FieldKind::String, 8}, {"NOMBRE", FieldKind::String, 40},
-    {"CODVALEN", FieldKind::String, 10}, {"NHORAS", FieldKind::Float},      {"NIVEL", FieldKind::String, 5},
+    {"COD", FieldKind::String, 4},       {"CODLARGO", FieldKind::String, 8}, {"NOMBRE", FieldKind::String, 40},
+    {"CODVALEN", FieldKind::String, 10}, {"NHORAS", FieldKind::Float},       {"NIVEL", FieldKind::String, 5},
     {"CURSO", FieldKind::String, 3}};
-inline const std::vector<FieldDef> kSolucFields = {
-    {"DIA", FieldKind::Numeric, 1},   {"HORA", FieldKind::Numeric, 3}, {"AULA", FieldKind::String, 4},
-    {"PROF", FieldKind::String, 4},   {"NIVEL", FieldKind::String, 5}, {"CURSO", FieldKind::String, 3},
-    {"ASIG", FieldKind::String, 4},   {"GRUPO", FieldKind::String, 2}};
+inline const std::vector<FieldDef> kSolucFields = {{"DIA", FieldKind::Numeric, 1},  {"HORA", FieldKind::Numeric, 3},
+                                                   {"AULA", FieldKind::String, 4},  {"PROF", FieldKind::String, 4},
+                                                   {"NIVEL", FieldKind::String, 5}, {"CURSO", FieldKind::String, 3},
+                                                   {"ASIG", FieldKind::String, 4},  {"GRUPO", FieldKind::String, 2}};
 inline const std::vector<FieldDef> kLhortipoFields = {{"CODCEN", FieldKind::String, 10},
                                                       {"NUMHORA", FieldKind::Integer},
                                                       {"DESDE", FieldKind::String, 8},

@@ -42,13 +42,13 @@ const std::vector<Row> kAsigvalt = {{"MAT", "MAT", "Matem\xE1tiques", "2ESO001",
                                     {"ING", "ING", "Angl\xE9s", "1ESO002", "3", "ESO", "1"}};
 // DIA, HORA, AULA, PROF, NIVEL, CURSO, ASIG, GRUPO.
 const std::vector<Row> kSoluc = {
-    {"1", "1", "A1", "GLJ", "ESO", "2", "MAT", "A"},  // duplicate ABREV, several subject rows
-    {"0", "2", "A9", "PRM", "ESO", "2", "MAT", "A"},  // not scheduled
-    {"2", "0", "A2", "PRM", "BAT", "1", "HIS", "B"},  // period 0, short CODVALEN
-    {"3", "-1", "A3", "glj", "ESO", "1", "ING", "C"}, // negative period, lower-case ABREV
-    {"4", "21", "A4", "GLj", "ESO", "2", "mat", "A"}, // period 21, unknown teacher, lower-case COD
-    {"5", "20", "A5", "XX", "ESO", "3", "MAT", "D"},  // no teacher, no subject: last in CODVALEN order
-    {"1", "6", "", "", "", "", "", ""},               // all empty
+    {"1", "1", "A1", "GLJ", "ESO", "2", "MAT", "A"},   // duplicate ABREV, several subject rows
+    {"0", "2", "A9", "PRM", "ESO", "2", "MAT", "A"},   // not scheduled
+    {"2", "0", "A2", "PRM", "BAT", "1", "HIS", "B"},   // period 0, short CODVALEN
+    {"3", "-1", "A3", "glj", "ESO", "1", "ING", "C"},  // negative period, lower-case ABREV
+    {"4", "21", "A4", "GLj", "ESO", "2", "mat", "A"},  // period 21, unknown teacher, lower-case COD
+    {"5", "20", "A5", "XX", "ESO", "3", "MAT", "D"},   // no teacher, no subject: last in CODVALEN order
+    {"1", "6", "", "", "", "", "", ""},                // all empty
     {"0", "0", "", "", "", "", "", ""},
     {"2", "3", "A1", "ABCD", "ESO", "2", "MAT", "AB"},  // negative DNI, group of two letters
     {"3", "4", "A6", "GLJ", "ESO", "2", "MAT", "A"},    // same teacher and subject again
@@ -56,9 +56,7 @@ const std::vector<Row> kSoluc = {
 
 class ImportRunTest : public ImportFixture {
  protected:
-  Timetables written() {
-    return {readTable(fs, school("horprof")), readTable(fs, school("horgrup"))};
-  }
+  Timetables written() { return {readTable(fs, school("horprof")), readTable(fs, school("horgrup"))}; }
   Timetables expected(const std::string& centre = kCentre) {
     return describedWalk(fs, centre, run, layoutOf(fs, school("horprof")), layoutOf(fs, school("horgrup")));
   }
@@ -302,19 +300,20 @@ TEST_F(ImportRunTest, DryRunLeavesTheSchoolFolderAlone) {
   EXPECT_TRUE(run.backupFolder().empty());
   EXPECT_FALSE(fs.directoryExists(kBackupRoot));
   // The rebuilt tables wait in the working copy.
-  const Timetables want = describedWalk(fs, kCentre, run, layoutOf(fs, working("horprof")),
-                                        layoutOf(fs, working("horgrup")));
+  const Timetables want =
+      describedWalk(fs, kCentre, run, layoutOf(fs, working("horprof")), layoutOf(fs, working("horgrup")));
   EXPECT_EQ(readTable(fs, working("horprof")), want.horprof);
   EXPECT_EQ(readTable(fs, working("horgrup")), want.horgrup);
   ASSERT_EQ(ui.notices.size(), 4u);
   EXPECT_EQ(ui.notices[1],
             "Simulaci\xF3n: las tablas reconstruidas quedan en C:\\HXTEMP\\VALENCIA; no se ha modificado la carpeta "
             "de datos del centro.");
-  EXPECT_EQ(ui.notices[3], fmt::format("Proceso finalizado\n\nTablas reconstruidas en C:\\HXTEMP\\VALENCIA (la carpeta de "
-                                       "datos del centro no se ha modificado):\n"
-                                       "C:\\HXTEMP\\VALENCIA\\horgrup.dbf: {0} filas\n"
-                                       "C:\\HXTEMP\\VALENCIA\\horprof.dbf: {0} filas",
-                                       want.horprof.size()));
+  EXPECT_EQ(ui.notices[3],
+            fmt::format("Proceso finalizado\n\nTablas reconstruidas en C:\\HXTEMP\\VALENCIA (la carpeta de "
+                        "datos del centro no se ha modificado):\n"
+                        "C:\\HXTEMP\\VALENCIA\\horgrup.dbf: {0} filas\n"
+                        "C:\\HXTEMP\\VALENCIA\\horprof.dbf: {0} filas",
+                        want.horprof.size()));
 }
 
 TEST_F(ImportRunTest, RefusesTheWorkingFolderAsSchoolFolder) {
@@ -341,10 +340,9 @@ TEST_F(ImportRunTest, NamesItsPhasesAndAnErrorEndsWithTheNormalCursor) {
     const char* name;
     std::function<void()> make;
   };
-  for (const Failure& f : std::vector<Failure>{
-           {"horgrup missing", [&] { fs.remove(school("horgrup")); }},
-           {"ASIGVALT missing", [&] { fs.remove(exchange("ASIGVALT")); }},
-           {"lhortipo missing", [&] { fs.remove(working("lhortipo")); }}}) {
+  for (const Failure& f : std::vector<Failure>{{"horgrup missing", [&] { fs.remove(school("horgrup")); }},
+                                               {"ASIGVALT missing", [&] { fs.remove(exchange("ASIGVALT")); }},
+                                               {"lhortipo missing", [&] { fs.remove(working("lhortipo")); }}}) {
     SCOPED_TRACE(f.name);
     tables.closeAll();
     ui = {};

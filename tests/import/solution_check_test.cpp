@@ -15,11 +15,14 @@ namespace {
 
 using th::test::readTable;
 
-const std::vector<Row> kProft = {{"GLJ", "GARCIA LOPEZ, JUAN", "MAT", "111"}, {"PRM", "PEREZ RUIZ, MARIA", "HIS", "222"}};
+const std::vector<Row> kProft = {{"GLJ", "GARCIA LOPEZ, JUAN", "MAT", "111"},
+                                 {"PRM", "PEREZ RUIZ, MARIA", "HIS", "222"}};
 const std::vector<Row> kAsigvalt = {{"MAT", "MAT", "Matematicas", "1ESO001", "4", "ESO", "1"},
                                     {"HIS", "HIS", "Historia", "2ESO002", "3", "ESO", "2"}};
-const std::vector<FieldDef> kGrupostFields = {{"ABREV", FieldKind::String, 4}, {"TURNO", FieldKind::String, 1},
-                                              {"NIVEL", FieldKind::String, 5}, {"CURSO", FieldKind::String, 3},
+const std::vector<FieldDef> kGrupostFields = {{"ABREV", FieldKind::String, 4},
+                                              {"TURNO", FieldKind::String, 1},
+                                              {"NIVEL", FieldKind::String, 5},
+                                              {"CURSO", FieldKind::String, 3},
                                               {"GRUPO", FieldKind::String, 2}};
 const std::vector<Row> kGrupost = {{"ES1A", "M", "ESO", "1", "A"}, {"ES2B", "M", "ESO", "2", "B"}};
 
@@ -63,7 +66,8 @@ TEST_F(SolutionCheckTest, FindingsAreAskedAboutBeforeTheSchoolIsTouched) {
     std::function<void()> make;
     std::string finding;
   } cases[] = {
-      {"unknown teacher", [&] { makeExport(with(3, "ZZZ")); }, "- 1 sesiones con un profesor que no est\xE1 en PROFT: ZZZ"},
+      {"unknown teacher", [&] { makeExport(with(3, "ZZZ")); },
+       "- 1 sesiones con un profesor que no est\xE1 en PROFT: ZZZ"},
       {"unknown subject", [&] { makeExport(with(6, "QQQ")); },
        "- 1 sesiones con una asignatura que no est\xE1 en ASIGVALT (NIVEL/CURSO/ASIG): ESO/1/QQQ"},
       {"subject of another course", [&] { makeExport(with(5, "2")); },

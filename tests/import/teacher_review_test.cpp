@@ -101,11 +101,16 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
     const char* stillWithoutDni = "";  // the teacher the stop message names
   } cases[] = {
       {"Salir, every DNI present", {typeAndSalir({{"PRM", "222"}, {"ABCD", "333"}})}, true, {"111", "222", "333"}},
-      {"Salir, a DNI still 0", {typeAndSalir({{"PRM", "222"}})}, false, {"111", "222", ""},
+      {"Salir, a DNI still 0",
+       {typeAndSalir({{"PRM", "222"}})},
+       false,
+       {"111", "222", ""},
        "ABCD - ALBA BOSCH, CARLOS"},
-      {"close button, every DNI typed", {typeAndClose({{"PRM", "222"}, {"ABCD", "333"}})}, true,
-       {"111", "222", "333"}},
-      {"close button, a DNI still 0", {typeAndClose({{"ABCD", "333"}})}, false, {"111", "0", "333"},
+      {"close button, every DNI typed", {typeAndClose({{"PRM", "222"}, {"ABCD", "333"}})}, true, {"111", "222", "333"}},
+      {"close button, a DNI still 0",
+       {typeAndClose({{"ABCD", "333"}})},
+       false,
+       {"111", "0", "333"},
        "PRM - PEREZ RUIZ, MARIA"},
       {"Salir, every DNI present, PROFT changed in between",
        {[](table::Table& proft) {
@@ -138,7 +143,7 @@ TEST_F(TeacherReviewTest, OutcomesOfTheDialog) {
       EXPECT_EQ(ui.closes, 0);
     } else {
       EXPECT_EQ(ui.notices, std::vector<std::string>{std::string(msg::kTeachersWithoutDni) +
-                                                      "\n\rProfesores sin D.N.I.:\n\r" + c.stillWithoutDni});
+                                                     "\n\rProfesores sin D.N.I.:\n\r" + c.stillWithoutDni});
       EXPECT_EQ(ui.closes, 1);
     }
   }
@@ -168,13 +173,13 @@ TEST_F(TeacherReviewTest, StoppedImportWritesNothing) {
   EXPECT_EQ(run.BImportarClick(), ImportOutcome::StoppedAtTeacherReview);
   // The stop message: three lines, each broken by a line feed then a
   // carriage return, then the teachers still without DNI the same way.
-  EXPECT_EQ(ui.notices, (std::vector<std::string>{
-                            msg::kImportDurationNotice,
-                            "\xA1" "Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
-                            "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
-                            "la Importaci\xF3n, para poder corregir la incidencia\n\r"
-                            "Profesores sin D.N.I.:\n\r"
-                            "ABCD - ALBA BOSCH, CARLOS"}));
+  EXPECT_EQ(ui.notices, (std::vector<std::string>{msg::kImportDurationNotice,
+                                                  "\xA1"
+                                                  "Atenci\xF3n! Sigue habiendo alg\xFAn Profesor sin D.N.I.\n\r"
+                                                  "Este proceso se dentendr\xE1 y deber\xE1 volver a ejecutar\n\r"
+                                                  "la Importaci\xF3n, para poder corregir la incidencia\n\r"
+                                                  "Profesores sin D.N.I.:\n\r"
+                                                  "ABCD - ALBA BOSCH, CARLOS"}));
   EXPECT_EQ(ui.closes, 1);
   EXPECT_EQ(state.Transformado, 0);
   EXPECT_EQ(fs.contents(school("horgrup")), horgrup);
@@ -238,10 +243,16 @@ TEST_F(TeacherReviewTest, AnswersGivenBeforehandGoInBeforeTheFirstCheck) {
     std::vector<Answer> dialog;
     std::vector<std::string> dnisAfter;
   } cases[] = {
-      {"nobody lacks a DNI", {{"GLJ", "G", "MAT", "111"}, {"PRM", "P", "HIS", "5"}}, {{"GLJ", "999"}}, {},
+      {"nobody lacks a DNI",
+       {{"GLJ", "G", "MAT", "111"}, {"PRM", "P", "HIS", "5"}},
+       {{"GLJ", "999"}},
+       {},
        {"999", "5"}},
       {"every gap answered", kTwoWithoutDni, {{"PRM", "222"}, {"ABCD", "333"}}, {}, {"111", "222", "333"}},
-      {"a gap left for the dialog", kTwoWithoutDni, {{"PRM", "222"}}, {typeAndSalir({{"ABCD", "333"}})},
+      {"a gap left for the dialog",
+       kTwoWithoutDni,
+       {{"PRM", "222"}},
+       {typeAndSalir({{"ABCD", "333"}})},
        {"111", "222", "333"}},
   };
   for (const auto& c : cases) {

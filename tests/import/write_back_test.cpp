@@ -186,17 +186,18 @@ TEST_F(WriteBackTest, ReplacesBothTablesAfterSavingTheOldOnes) {
   }
   const auto sync = [](const std::string& p) { return fmt::format("{} {}", static_cast<int>(Op::Sync), p); };
   const auto rename = [](const std::string& p) { return fmt::format("{} {}", static_cast<int>(Op::Rename), p); };
-  const auto syncDir = [](const std::string& p) { return fmt::format("{} {}", static_cast<int>(Op::SyncDirectory), p); };
+  const auto syncDir = [](const std::string& p) {
+    return fmt::format("{} {}", static_cast<int>(Op::SyncDirectory), p);
+  };
   const std::string newGrup = school("horgrup.dbf") + kReplacementSuffix;
   const std::string newProf = school("horprof.dbf") + kReplacementSuffix;
   const std::string journal = folder + "\\DIARIO.NUE";
-  EXPECT_EQ(order, (std::vector<std::string>{sync(journal), rename(journal), syncDir(folder),
-                                             sync(backup("20261212-143005", "horgrup.dbf")),
-                                             sync(backup("20261212-143005", "horprof.dbf")), syncDir(folder),
-                                             sync(backup("20261212-143005", "COMPLETA.TXT")), syncDir(folder),
-                                             sync(newGrup), sync(newProf), sync(journal), rename(journal),
-                                             syncDir(folder), rename(newGrup), rename(newProf), syncDir(kSchool),
-                                             syncDir(folder)}));
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       sync(journal), rename(journal), syncDir(folder), sync(backup("20261212-143005", "horgrup.dbf")),
+                       sync(backup("20261212-143005", "horprof.dbf")), syncDir(folder),
+                       sync(backup("20261212-143005", "COMPLETA.TXT")), syncDir(folder), sync(newGrup), sync(newProf),
+                       sync(journal), rename(journal), syncDir(folder), rename(newGrup), rename(newProf),
+                       syncDir(kSchool), syncDir(folder)}));
 }
 
 TEST_F(WriteBackTest, AFaultAtAnyCallLeavesBothTablesOldOrBothNew) {
@@ -244,8 +245,7 @@ TEST_F(WriteBackTest, AKillAtAnyCallIsFinishedOrUndoneAtTheNextStart) {
       fs.failAt(n, files::kDeviceIoError, true);
       try {
         writeBack(fs, kSchool, kFiles, stamp);
-      } catch (const Error&) {
-      }
+      } catch (const Error&) {}
       if (!fs.faultFired()) break;
 
       const std::vector<std::string> said = data::recoverInterruptedRuns(memory);
@@ -304,8 +304,7 @@ TEST_F(WriteBackTest, AKillWhileAFailedWriteBackIsUndoneIsUndoneAtTheNextStart) 
     try {
       writeBack(dying, kSchool, kFiles, stamp);
       ADD_FAILURE() << "no error";
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     if (!dying.faultFired()) break;
     data::recoverInterruptedRuns(memory);
     // Killed before the undo's journal was written: the write-back is
@@ -387,7 +386,8 @@ TEST_F(WriteBackTest, AFailedRestoreNamesTheBackupFolder) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),
               "No se han podido restaurar las tablas de horarios del centro tras un error. Las tablas anteriores "
-              "est\xE1n guardadas en C:\\HXTEMP\\COPIAS\\" + stamp);
+              "est\xE1n guardadas en C:\\HXTEMP\\COPIAS\\" +
+                  stamp);
     EXPECT_EQ(e.detail(), school("horgrup.dbf"));
   }
   EXPECT_TRUE(memory.contents(school("horgrup.dbf")) == kNewGrup);
@@ -404,7 +404,9 @@ TEST_F(WriteBackTest, RefusesBeforeWritingAnything) {
   };
   const std::vector<Case> cases = {
       {"C:\\hxtemp\\Valencia\\", kFiles, msg::kSchoolFolderIsWorkingFolder, "C:\\hxtemp\\Valencia\\"},
-      {kSchool, {kFiles[0], {working("HORPROF2.DBF"), "horprof.dbf"}}, "No se encuentra el archivo",
+      {kSchool,
+       {kFiles[0], {working("HORPROF2.DBF"), "horprof.dbf"}},
+       "No se encuentra el archivo",
        working("HORPROF2.DBF")},
   };
   for (const Case& c : cases) {
@@ -582,7 +584,8 @@ TEST(WriteBackOnDisk, TheNewTablesKeepTheModeAndOwnerOfTheOldOnes) {
     ASSERT_EQ(::chown((mirsal / "horprof.dbf").c_str(), 1000, 1001), 0);
   }
   writeBack(host, "C:\\MIRSAL", kFiles, "20261212-143005");
-  struct stat grup {}, prof {};
+  struct stat grup {
+  }, prof{};
   ASSERT_EQ(::stat((mirsal / "horgrup.dbf").c_str(), &grup), 0);
   ASSERT_EQ(::stat((mirsal / "horprof.dbf").c_str(), &prof), 0);
   EXPECT_TRUE(test::WinePrefix::readHostFile(mirsal / "horgrup.dbf") == kNewGrup);

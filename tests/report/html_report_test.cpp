@@ -133,10 +133,12 @@ TEST_F(HtmlReportTest, TheImportReportShowsTheChangesAgainstThePreviousTimetable
   fs.createDirectories(data::kWorkingFolder);
   writeNamingTables(fs, data::kWorkingFolder);
   writeTimetable(fs, kSchool,
-                 {{"1ESOA", "1ESOMAT", 111, 1, 1, "A01"}, {"1ESOA", "1ESOHIS", 222, 2, 1, "A01"},
+                 {{"1ESOA", "1ESOMAT", 111, 1, 1, "A01"},
+                  {"1ESOA", "1ESOHIS", 222, 2, 1, "A01"},
                   {"1ESOB", "1ESOFIS", 333, 5, 3, "LAB"}});
   writeTimetable(fs, data::kWorkingFolder,
-                 {{"1ESOA", "1ESOMAT", 111, 1, 1, "A01"}, {"1ESOA", "1ESOHIS", 222, 4, 2, "A01"},
+                 {{"1ESOA", "1ESOMAT", 111, 1, 1, "A01"},
+                  {"1ESOA", "1ESOHIS", 222, 4, 2, "A01"},
                   {"1ESOB", "1ESOMAT", 111, 3, 3, "A01"}});
   const std::string page = importReport(fs, kSchool, options);
   const std::string summary = between(page, "<section id=\"resumen\"", "</section>");

@@ -48,13 +48,13 @@ inline std::vector<Session> sessionsOf(const std::vector<Period>& periods) {
 }
 
 inline const std::vector<FieldDef> kHorgrupFields = {
-    {"CODCEN", FieldKind::String, 10}, {"CODGRUP", FieldKind::String, 5},   {"CODASIG", FieldKind::String, 8},
-    {"DNI", FieldKind::Integer},       {"DIASEM", FieldKind::Integer},      {"NUMHORA", FieldKind::Integer},
+    {"CODCEN", FieldKind::String, 10},   {"CODGRUP", FieldKind::String, 5},  {"CODASIG", FieldKind::String, 8},
+    {"DNI", FieldKind::Integer},         {"DIASEM", FieldKind::Integer},     {"NUMHORA", FieldKind::Integer},
     {"HORDIADES", FieldKind::String, 5}, {"HORDIAHAS", FieldKind::String, 5}};
-inline const std::vector<FieldDef> kHorprofFields = {
-    {"CODCEN", FieldKind::String, 10}, {"DIASEM", FieldKind::Integer}, {"NUMHORA", FieldKind::Integer},
-    {"HORAD", FieldKind::String, 5},   {"HORAH", FieldKind::String, 5}, {"OCUPA", FieldKind::String, 4},
-    {"DNI", FieldKind::Integer}};
+inline const std::vector<FieldDef> kHorprofFields = {{"CODCEN", FieldKind::String, 10}, {"DIASEM", FieldKind::Integer},
+                                                     {"NUMHORA", FieldKind::Integer},   {"HORAD", FieldKind::String, 5},
+                                                     {"HORAH", FieldKind::String, 5},   {"OCUPA", FieldKind::String, 4},
+                                                     {"DNI", FieldKind::Integer}};
 
 // horgrup and horprof in `folder`, a pair of rows per period, as the import writes them.
 inline void writeTimetable(files::FileSystem& fs, const std::string& folder, const std::vector<Period>& periods) {
@@ -74,22 +74,29 @@ inline void writeNamingTables(files::FileSystem& fs, const std::string& folder) 
   makeTable(fs, folder + "\\profesor.dbf", {{"APENOMPROF", FieldKind::String, 40}, {"DNI", FieldKind::Integer}},
             {{"GARCIA LOPEZ, JUAN", "111"}, {"MARTI PONS, ANNA", "222"}, {"ROIG SALA, PERE", "333"}});
   makeTable(fs, "C:\\HXTEMP\\PROFT.DBF",
-            {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}, {"DEPART", FieldKind::String, 40},
+            {{"ABREV", FieldKind::String, 4},
+             {"NOMBRE", FieldKind::String, 40},
+             {"DEPART", FieldKind::String, 40},
              {"DNI", FieldKind::Integer}},
             {{"GLJ", "GARCIA LOPEZ, JUAN", "", "111"}, {"MPA", "MARTI PONS, ANNA", "", "222"}});
   makeTable(fs, folder + "\\aulas.dbf", {{"CODAULA", FieldKind::String, 4}, {"LITAULA", FieldKind::String, 30}},
             {{"A01", "Aula 1"}, {"LAB", "Laboratori <Q&F>"}});
-  makeTable(fs, folder + "\\asignat.dbf",
-            {{"CODASIG", FieldKind::String, 8}, {"VLITEASIG", FieldKind::String, 30},
-             {"CLITEASIG", FieldKind::String, 30}},
-            {{"1ESOMAT", "Matem\xE0tiques", "Matem\xE1ticas"}, {"1ESOHIS", "Hist\xF2ria", "Historia"},
-             {"1ESOFIS", "F\xEDsica \"i\" Qu\xEDmica", "F\xEDsica y Qu\xEDmica"}});
+  makeTable(
+      fs, folder + "\\asignat.dbf",
+      {{"CODASIG", FieldKind::String, 8}, {"VLITEASIG", FieldKind::String, 30}, {"CLITEASIG", FieldKind::String, 30}},
+      {{"1ESOMAT", "Matem\xE0tiques", "Matem\xE1ticas"},
+       {"1ESOHIS", "Hist\xF2ria", "Historia"},
+       {"1ESOFIS", "F\xEDsica \"i\" Qu\xEDmica", "F\xEDsica y Qu\xEDmica"}});
   makeTable(fs, folder + "\\centro.dbf", {{"CODCEN", FieldKind::String, 10}, {"DENOM", FieldKind::String, 40}},
             {{kCentre, "IES Llu\xEDs Vives"}});
   makeTable(fs, folder + "\\lhortipo.dbf",
-            {{"CODCEN", FieldKind::String, 10}, {"NUMHORA", FieldKind::Integer}, {"DESDE", FieldKind::String, 5},
+            {{"CODCEN", FieldKind::String, 10},
+             {"NUMHORA", FieldKind::Integer},
+             {"DESDE", FieldKind::String, 5},
              {"HASTA", FieldKind::String, 5}},
-            {{kCentre, "1", "08:00", "08:55"}, {kCentre, "2", "08:55", "09:50"}, {kCentre, "3", "10:10", "11:05"},
+            {{kCentre, "1", "08:00", "08:55"},
+             {kCentre, "2", "08:55", "09:50"},
+             {kCentre, "3", "10:10", "11:05"},
              {"46999999", "1", "15:00", "15:55"}});
 }
 

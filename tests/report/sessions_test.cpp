@@ -44,7 +44,8 @@ TEST_F(SessionsTest, PairsByTeacherAndTimeNotByPosition) {
   makeTable(fs, std::string(kSchool) + "\\horgrup.dbf", kHorgrupFields,
             {{kCentre, "1ESOA", "1ESOMAT", "111", "1", "1"}, {kCentre, "1ESOA", "1ESOHIS", "222", "1", "2"}});
   makeTable(fs, std::string(kSchool) + "\\horprof.dbf", kHorprofFields,
-            {{kCentre, "1", "2", "", "", "B02", "222"}, {kCentre, "1", "1", "", "", "B01", "111"},
+            {{kCentre, "1", "2", "", "", "B02", "222"},
+             {kCentre, "1", "1", "", "", "B01", "111"},
              {kCentre, "3", "4", "09:00", "10:00", "G01", "111"}});
   const std::vector<Session> s = read();
   ASSERT_EQ(s.size(), 3u);

@@ -9,7 +9,9 @@
 namespace th::report::test {
 namespace {
 
-std::string placeText(const Placement& p) { return fmt::format("{}.{}{}", p.day, p.period, p.room.empty() ? "" : " " + p.room); }
+std::string placeText(const Placement& p) {
+  return fmt::format("{}.{}{}", p.day, p.period, p.room.empty() ? "" : " " + p.room);
+}
 
 // Each change as one text: "+ 1ESOA MAT 111 2.3 A01", "- ...", "~ ... 1.1 A01 > 2.3 A02".
 std::vector<std::string> texts(const TimetableDiff& diff) {
@@ -82,10 +84,10 @@ TEST(TimetableDiff, MovesAdditionsAndRemovals) {
 TEST(TimetableDiff, ATeacherWhoChangedDniKeepsTheClasses) {
   // DNI 0 (none) in the current timetable, 555 typed in the teacher review:
   // the same classes, one of them moved.
-  const std::vector<Period> current = {{"1ESOA", "MAT", 0, 1, 1, "A01"}, {"1ESOB", "MAT", 0, 2, 1, "A01"},
-                                       {"1ESOA", "HIS", 222, 3, 3, "A02"}};
-  const std::vector<Period> rebuilt = {{"1ESOA", "MAT", 555, 1, 1, "A01"}, {"1ESOB", "MAT", 555, 2, 4, "A01"},
-                                       {"1ESOA", "HIS", 222, 3, 3, "A02"}};
+  const std::vector<Period> current = {
+      {"1ESOA", "MAT", 0, 1, 1, "A01"}, {"1ESOB", "MAT", 0, 2, 1, "A01"}, {"1ESOA", "HIS", 222, 3, 3, "A02"}};
+  const std::vector<Period> rebuilt = {
+      {"1ESOA", "MAT", 555, 1, 1, "A01"}, {"1ESOB", "MAT", 555, 2, 4, "A01"}, {"1ESOA", "HIS", 222, 3, 3, "A02"}};
   const TimetableDiff diff = compareTimetables(sessionsOf(current), sessionsOf(rebuilt), SchoolNames{});
   ASSERT_EQ(diff.dniChanges.size(), 1u);
   EXPECT_EQ(diff.dniChanges[0].from, 0);

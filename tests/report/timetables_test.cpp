@@ -54,7 +54,8 @@ TEST(Timetables, WeekendDaysOnlyWhenUsedAndPeriodsFromTheTemplate) {
   const SchoolNames names;
   const std::map<int, PeriodTimes> hours{{1, {"08:00", "08:55"}}, {2, {"08:55", "09:50"}}, {3, {"10:10", "11:05"}}};
   const TimetableSet set = buildTimetables(
-      sessionsOf({{"1ESOA", "MAT", 111, 7, 5, "A01"}, {"1ESOA", "MAT", 111, 9, 1, "A01"}, {"1ESOA", "MAT", 111, 2, 0, ""}}),
+      sessionsOf(
+          {{"1ESOA", "MAT", 111, 7, 5, "A01"}, {"1ESOA", "MAT", 111, 9, 1, "A01"}, {"1ESOA", "MAT", 111, 2, 0, ""}}),
       names, &hours);
   EXPECT_EQ(set.days, (std::vector<int>{1, 2, 3, 4, 5, 7}));  // Sunday used, Saturday not
   EXPECT_EQ(set.periods, (std::vector<int>{1, 2, 3, 5}));
@@ -85,13 +86,21 @@ struct ClashCase {
 
 TEST(Timetables, ClashesAreTwoGroupsAtOnceThatAreNotOneClass) {
   const std::vector<ClashCase> cases = {
-      {"teacher in two groups, two subjects", {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "HIS", 111, 1, 1, "A02"}}, 1,
+      {"teacher in two groups, two subjects",
+       {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "HIS", 111, 1, 1, "A02"}},
+       1,
        Owner::Teacher},
-      {"a combined class: two groups, one subject", {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "MAT", 111, 1, 1, "A01"}},
-       0, Owner::Teacher},
-      {"a split class: one group, two subjects", {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOA", "HIS", 222, 1, 1, "A02"}}, 0,
+      {"a combined class: two groups, one subject",
+       {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "MAT", 111, 1, 1, "A01"}},
+       0,
        Owner::Teacher},
-      {"room with two groups, two subjects", {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "HIS", 222, 1, 1, "A01"}}, 1,
+      {"a split class: one group, two subjects",
+       {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOA", "HIS", 222, 1, 1, "A02"}},
+       0,
+       Owner::Teacher},
+      {"room with two groups, two subjects",
+       {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "HIS", 222, 1, 1, "A01"}},
+       1,
        Owner::Room},
       {"no DNI is nobody", {{"1ESOA", "MAT", 0, 1, 1, ""}, {"1ESOB", "HIS", 0, 1, 1, ""}}, 0, Owner::Teacher},
       {"other periods", {{"1ESOA", "MAT", 111, 1, 1, "A01"}, {"1ESOB", "HIS", 111, 1, 2, "A01"}}, 0, Owner::Teacher},

@@ -8,14 +8,14 @@
 
 #include "platform/error.h"
 
-#define EXPECT_ERROR_TEXT(statement, text)                                   \
-  do {                                                                        \
-    bool th_thrown_ = false;                                                  \
-    try {                                                                     \
-      statement;                                                              \
-    } catch (const ::th::Error& th_e_) {                                      \
-      th_thrown_ = true;                                                      \
-      EXPECT_EQ(std::string(th_e_.what()), std::string(text));                \
-    }                                                                         \
-    EXPECT_TRUE(th_thrown_) << "expected th::Error \"" << (text) << "\"";     \
+#define EXPECT_ERROR_TEXT(statement, text)                                \
+  do {                                                                    \
+    bool th_thrown_ = false;                                              \
+    try {                                                                 \
+      statement;                                                          \
+    } catch (const ::th::Error& th_e_) {                                  \
+      th_thrown_ = true;                                                  \
+      EXPECT_EQ(std::string(th_e_.what()), std::string(text));            \
+    }                                                                     \
+    EXPECT_TRUE(th_thrown_) << "expected th::Error \"" << (text) << "\""; \
   } while (0)

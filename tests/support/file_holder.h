@@ -25,10 +25,10 @@ class FileHolder {
     start.hStdInput = childIn;
     start.hStdOutput = childOut;
     start.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring command = L"\"" + wide(program()) + L"\" \"" + wide(hostPath) + L"\" " + wide(sharing) +
-                           (lock ? L" lock" : L"");
-    started_ = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                                &process_) != 0;
+    std::wstring command =
+        L"\"" + wide(program()) + L"\" \"" + wide(hostPath) + L"\" " + wide(sharing) + (lock ? L" lock" : L"");
+    started_ =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process_) != 0;
     ::CloseHandle(childIn);
     ::CloseHandle(childOut);
     if (started_) firstLine_ = readLine();

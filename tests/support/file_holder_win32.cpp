@@ -17,8 +17,8 @@ int wmain(int argc, wchar_t** argv) {
   const DWORD share = sharing == L"none" ? 0
                       : sharing == L"rw" ? FILE_SHARE_READ | FILE_SHARE_WRITE
                                          : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  const HANDLE file =
-      ::CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::printf("error %lu\n", ::GetLastError());
     return 1;
@@ -36,8 +36,7 @@ int wmain(int argc, wchar_t** argv) {
   std::fflush(stdout);
   char sink[64];
   DWORD got = 0;
-  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), sink, sizeof sink, &got, nullptr) && got > 0) {
-  }
+  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), sink, sizeof sink, &got, nullptr) && got > 0) {}
   char bytes[32] = {};
   DWORD read = 0;
   ::SetFilePointer(file, 0, nullptr, FILE_BEGIN);

@@ -28,10 +28,9 @@ class LockHolder {
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     const std::string startText = std::to_string(start), lengthText = std::to_string(length);
-    const char* argv[] = {TH_LOCK_HOLDER_PATH, hostFile.c_str(), kind == Kind::Write ? "write" : "read",
-                          startText.c_str(), lengthText.c_str(), nullptr};
-    if (::posix_spawn(&pid_, TH_LOCK_HOLDER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = -1;
+    const char* argv[] = {TH_LOCK_HOLDER_PATH, hostFile.c_str(),   kind == Kind::Write ? "write" : "read",
+                          startText.c_str(),   lengthText.c_str(), nullptr};
+    if (::posix_spawn(&pid_, TH_LOCK_HOLDER_PATH, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
     ::close(fromChild[1]);

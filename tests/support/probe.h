@@ -66,8 +66,8 @@ inline ProbeResult runShell(const std::string& command) {
 
 inline std::filesystem::path probeBuildDir() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
-  const std::filesystem::path base = cache && *cache ? std::filesystem::path(cache)
-                                                     : std::filesystem::temp_directory_path();
+  const std::filesystem::path base =
+      cache && *cache ? std::filesystem::path(cache) : std::filesystem::temp_directory_path();
   return base / ("th-dbfprobe-" + std::to_string(getuid()));
 }
 

@@ -36,7 +36,7 @@ inline void put32(std::string& b, std::size_t at, std::uint32_t v) {
 // A dBase III table as another writer might leave it. Each record is given
 // whole: its deletion flag, then the fields' bytes.
 inline std::string rawDBase3(const std::vector<RawField>& fields, const std::vector<std::string>& records,
-                      const RawLayout& layout = {}) {
+                             const RawLayout& layout = {}) {
   std::string h(32, '\0');
   h[0] = 0x03;
   int recordLength = 1;

@@ -96,9 +96,7 @@ inline std::vector<std::string> schemaOf(files::FileSystem& fs, const std::strin
 // The exchange and working folders made, and the school tables bound to them.
 class SchoolFixture : public ::testing::Test {
  protected:
-  SchoolFixture() {
-    fs.createDirectories("C:\\HXTEMP\\VALENCIA");
-  }
+  SchoolFixture() { fs.createDirectories("C:\\HXTEMP\\VALENCIA"); }
   // A working-copy table, e.g. working("grupos") -> C:\HXTEMP\VALENCIA\grupos.dbf
   static std::string working(const std::string& name) { return "C:\\HXTEMP\\VALENCIA\\" + name + ".dbf"; }
   static std::string exchange(const std::string& name) { return "C:\\HXTEMP\\" + name + ".DBF"; }

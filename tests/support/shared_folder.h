@@ -12,9 +12,9 @@
 
 // Skips the running test when `folder` is not there. Use at the top of a test
 // or in SetUp.
-#define TH_SKIP_WITHOUT_FOLDER(folder)                                                          \
-  do {                                                                                          \
-    const std::string thFolder_ = (folder);                                                     \
-    if (!std::filesystem::is_directory(thFolder_))                                              \
-      GTEST_SKIP() << "needs the folder " << thFolder_ << ", which is not there";               \
+#define TH_SKIP_WITHOUT_FOLDER(folder)                                            \
+  do {                                                                            \
+    const std::string thFolder_ = (folder);                                       \
+    if (!std::filesystem::is_directory(thFolder_))                                \
+      GTEST_SKIP() << "needs the folder " << thFolder_ << ", which is not there"; \
   } while (false)

@@ -82,9 +82,7 @@ DriveMap DriveMap::fromEnvironment() {
   return map;
 }
 
-std::string DriveMap::driveRoot(char letter) const {
-  return prefix_ + "/dosdevices/" + text::lower(letter) + ":";
-}
+std::string DriveMap::driveRoot(char letter) const { return prefix_ + "/dosdevices/" + text::lower(letter) + ":"; }
 
 std::vector<char> DriveMap::drives() const {
   std::vector<char> letters;

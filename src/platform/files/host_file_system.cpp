@@ -411,7 +411,8 @@ std::vector<DirEntry> HostFileSystem::list(const std::string& directory) {
 }
 
 bool HostFileSystem::sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   try {
     if (!statPath(hostPath(a), sa) || !statPath(hostPath(b), sb)) return false;
   } catch (const FileError&) {

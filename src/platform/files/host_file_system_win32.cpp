@@ -165,8 +165,9 @@ class Win32File final : public File {
 // has it open without sharing deletes (32), or it holds a byte range of it
 // locked (33). 0 when nothing stands in the way or the file is not there.
 int heldBy(const std::wstring& host) {
-  Handle probe(::CreateFileW(host.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle probe(::CreateFileW(host.c_str(), GENERIC_READ | DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.valid()) return ::GetLastError() == ERROR_SHARING_VIOLATION ? kSharingViolation : 0;
   if (!lockWholeFile(probe.get(), LOCKFILE_EXCLUSIVE_LOCK)) {
     return ::GetLastError() == ERROR_LOCK_VIOLATION ? kLockViolation : 0;

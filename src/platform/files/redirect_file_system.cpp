@@ -32,15 +32,27 @@ class RedirectedFile final : public File {
  public:
   RedirectedFile(std::unique_ptr<File> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
 
-  std::size_t read(void* buffer, std::size_t n) override { return named_([&] { return inner_->read(buffer, n); }); }
+  std::size_t read(void* buffer, std::size_t n) override {
+    return named_([&] { return inner_->read(buffer, n); });
+  }
   std::size_t write(const void* buffer, std::size_t n) override {
     return named_([&] { return inner_->write(buffer, n); });
   }
-  void seek(std::uint64_t position) override { named_([&] { inner_->seek(position); }); }
-  std::uint64_t size() override { return named_([&] { return inner_->size(); }); }
-  void truncate(std::uint64_t size) override { named_([&] { inner_->truncate(size); }); }
-  void sync() override { named_([&] { inner_->sync(); }); }
-  void close() override { named_([&] { inner_->close(); }); }
+  void seek(std::uint64_t position) override {
+    named_([&] { inner_->seek(position); });
+  }
+  std::uint64_t size() override {
+    return named_([&] { return inner_->size(); });
+  }
+  void truncate(std::uint64_t size) override {
+    named_([&] { inner_->truncate(size); });
+  }
+  void sync() override {
+    named_([&] { inner_->sync(); });
+  }
+  void close() override {
+    named_([&] { inner_->close(); });
+  }
   const std::string& path() const override { return path_; }
 
  private:

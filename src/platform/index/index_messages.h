@@ -4,7 +4,9 @@
 namespace th::msg {
 
 // "Índice dañado: <reason>", with the .MDX file as detail.
-inline constexpr const char* kDamagedIndexFmt = "\xCDndice da\xF1""ado: {}";
+inline constexpr const char* kDamagedIndexFmt =
+    "\xCDndice da\xF1"
+    "ado: {}";
 inline constexpr const char* kIndexShorterThanHeader = "el archivo es m\xE1s corto que su cabecera";
 inline constexpr const char* kIndexUnknownVersionFmt = "versi\xF3n de \xEDndice desconocida (0x{:02X})";
 inline constexpr const char* kIndexBadBlockSizeFmt = "el tama\xF1o de bloque no es v\xE1lido ({} p\xE1ginas, {} bytes)";
@@ -13,7 +15,8 @@ inline constexpr const char* kIndexPageOutsideFmt = "la p\xE1gina {} de la etiqu
 inline constexpr const char* kIndexBadKeyTypeFmt = "la etiqueta {} tiene un tipo de clave no admitido (0x{:02X})";
 inline constexpr const char* kIndexBadKeyLengthFmt = "la etiqueta {} tiene una longitud de clave no v\xE1lida ({})";
 inline constexpr const char* kIndexBadEntryLengthFmt = "la etiqueta {} tiene entradas de longitud no v\xE1lida ({})";
-inline constexpr const char* kIndexBadMaxKeysFmt = "la etiqueta {} admite un n\xFAmero de claves por nodo no v\xE1lido ({})";
+inline constexpr const char* kIndexBadMaxKeysFmt =
+    "la etiqueta {} admite un n\xFAmero de claves por nodo no v\xE1lido ({})";
 inline constexpr const char* kIndexBadNodeFmt = "el nodo de la p\xE1gina {} de la etiqueta {} tiene {} claves";
 inline constexpr const char* kIndexLoopFmt = "el \xE1rbol de la etiqueta {} vuelve a la p\xE1gina {}";
 inline constexpr const char* kIndexTooDeepFmt = "el \xE1rbol de la etiqueta {} es demasiado profundo";

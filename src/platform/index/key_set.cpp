@@ -131,7 +131,8 @@ std::size_t lowerBound(const KeySet& keys, const std::vector<std::uint32_t>& ord
   return static_cast<std::size_t>(it - order.begin());
 }
 
-std::optional<std::size_t> findKey(const KeySet& keys, const std::vector<std::uint32_t>& order, std::string_view value) {
+std::optional<std::size_t> findKey(const KeySet& keys, const std::vector<std::uint32_t>& order,
+                                   std::string_view value) {
   const std::vector<std::uint8_t> searchKey = makeSearchKey(keys.keyType, keys.keyLength, value);
   const std::size_t i = lowerBound(keys, order, searchKey.data());
   if (i == order.size()) return std::nullopt;

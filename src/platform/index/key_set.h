@@ -15,11 +15,11 @@
 namespace th::index {
 
 struct KeySet {
-  char keyType = 'C';          // 'C' character, 'N' numeric (12-byte keys)
-  int keyLength = 0;           // field width for 'C', 12 for 'N'
-  std::uint8_t language = 0;   // DBF byte 29: picks the collation of 'C' keys
-  std::vector<std::uint8_t> keys;      // size() x keyLength bytes
-  std::vector<std::uint32_t> recnos;   // 1-based record numbers
+  char keyType = 'C';                 // 'C' character, 'N' numeric (12-byte keys)
+  int keyLength = 0;                  // field width for 'C', 12 for 'N'
+  std::uint8_t language = 0;          // DBF byte 29: picks the collation of 'C' keys
+  std::vector<std::uint8_t> keys;     // size() x keyLength bytes
+  std::vector<std::uint32_t> recnos;  // 1-based record numbers
 
   std::size_t size() const { return recnos.size(); }
   const std::uint8_t* key(std::size_t i) const { return keys.data() + i * keyLength; }

@@ -39,12 +39,12 @@ void writeMdx(files::File& out, std::string_view tableBaseName, std::uint8_t lan
 
 // A tag as the tag table and its header block describe it.
 struct TagInfo {
-  std::string name;          // as stored (upper case by convention)
+  std::string name;  // as stored (upper case by convention)
   std::string expression;
-  char keyType = 'C';        // 'C', 'N' or 'D'
+  char keyType = 'C';  // 'C', 'N' or 'D'
   int keyLength = 0;
-  int entryLength = 0;       // 4-byte pointer + key, rounded up to 4
-  int maxKeys = 0;           // M: keys a node holds; nodes with n >= M are leaves
+  int entryLength = 0;  // 4-byte pointer + key, rounded up to 4
+  int maxKeys = 0;      // M: keys a node holds; nodes with n >= M are leaves
   std::uint32_t headerPage = 0;
   std::uint32_t rootPage = 0;
   std::uint32_t blockBytes = 1024;

@@ -175,7 +175,8 @@ std::vector<TagInfo> readTagTable(files::File& in) {
     damaged(in, fmt::format(msg::kIndexBadBlockSizeFmt, pagesPerBlock, blockBytes));
   }
   const std::uint32_t tagCount = getU16(h + 28);
-  if (h[26] != kTagEntryBytes || tagCount > kMaxTags) damaged(in, fmt::format(msg::kIndexBadTagTableFmt, tagCount, h[26]));
+  if (h[26] != kTagEntryBytes || tagCount > kMaxTags)
+    damaged(in, fmt::format(msg::kIndexBadTagTableFmt, tagCount, h[26]));
   if (kTagTableOffset + tagCount * kTagEntryBytes > size) damaged(in, msg::kIndexShorterThanHeader);
   std::vector<TagInfo> tags(tagCount);
   for (std::uint32_t i = 0; i < tagCount; ++i) {

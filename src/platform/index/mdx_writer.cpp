@@ -65,7 +65,8 @@ struct TagShape {
   std::uint32_t maxKeys;
 };
 
-void putEntry(std::uint8_t* block, std::uint32_t i, const TagShape& tag, std::uint32_t pointer, std::uint32_t position) {
+void putEntry(std::uint8_t* block, std::uint32_t i, const TagShape& tag, std::uint32_t pointer,
+              std::uint32_t position) {
   std::uint8_t* entry = block + kNodeHeaderBytes + i * tag.entryLength;
   putU32(entry, pointer);
   std::memcpy(entry + 4, tag.keys.key(position), static_cast<std::size_t>(tag.keys.keyLength));
@@ -167,9 +168,8 @@ std::string upperAscii(std::string_view text) {
 
 bool validTagName(const std::string& name) {
   if (name.empty() || name.size() > kMaxTagNameBytes) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 void checkTags(const std::vector<TagDefinition>& tags) {
@@ -178,7 +178,8 @@ void checkTags(const std::vector<TagDefinition>& tags) {
     const TagDefinition& tag = tags[i];
     if (!validTagName(tag.name)) throw Error(fmt::format(msg::kIndexBadTagNameFmt, tag.name));
     for (std::size_t j = 0; j < i; ++j) {
-      if (upperAscii(tags[j].name) == upperAscii(tag.name)) throw Error(fmt::format(msg::kIndexDuplicateTagFmt, tag.name));
+      if (upperAscii(tags[j].name) == upperAscii(tag.name))
+        throw Error(fmt::format(msg::kIndexDuplicateTagFmt, tag.name));
     }
     if (tag.expression.empty() || tag.expression.size() > kMaxExpressionBytes ||
         tag.expression.find('\0') != std::string::npos) {

@@ -16,7 +16,10 @@ std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] <<
 std::uint32_t le32(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
-void put16(std::uint8_t* p, std::uint32_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
+void put16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+}
 void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
 }
@@ -27,14 +30,18 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 
 Family familyOf(std::uint8_t version, const std::string& path) {
   switch (version) {
-    case 0x30: case 0x31: case 0x32: return Family::VisualFoxPro;
-    case 0xF5: case 0xFB: return Family::FoxPro;
+    case 0x30:
+    case 0x31:
+    case 0x32: return Family::VisualFoxPro;
+    case 0xF5:
+    case 0xFB: return Family::FoxPro;
     default: break;
   }
   switch (version & 0x07) {
     case 3: return Family::DBase;
     case 4: return Family::Level7;
-    case 2: case 5: return Family::FoxPro;
+    case 2:
+    case 5: return Family::FoxPro;
     default: damaged(path, fmt::format(fmt::runtime(msg::kUnknownVersionFmt), version));
   }
 }

@@ -19,15 +19,15 @@ enum class Family { DBase, Level7, FoxPro, VisualFoxPro };
 
 // One column as stored in the file.
 struct FieldInfo {
-  std::string name;       // as stored, without NULs
-  char type = 'C';        // type letter
-  int size = 0;           // width in bytes
+  std::string name;  // as stored, without NULs
+  char type = 'C';   // type letter
+  int size = 0;      // width in bytes
   int decimals = 0;
-  int offset = 0;         // from the start of the record (byte 0 is the deletion flag)
-  std::uint8_t flags = 0; // Visual FoxPro column flags
-  int nullBit = -1;       // bit in _NullFlags that says NULL, or -1
-  int varLengthBit = -1;  // bit in _NullFlags that says "length in the last byte", or -1
-  bool hidden = false;    // system columns (_NullFlags)
+  int offset = 0;          // from the start of the record (byte 0 is the deletion flag)
+  std::uint8_t flags = 0;  // Visual FoxPro column flags
+  int nullBit = -1;        // bit in _NullFlags that says NULL, or -1
+  int varLengthBit = -1;   // bit in _NullFlags that says "length in the last byte", or -1
+  bool hidden = false;     // system columns (_NullFlags)
 };
 
 struct TableHeader {
@@ -37,12 +37,12 @@ struct TableHeader {
   std::uint32_t recordCount = 0;
   std::uint16_t headerLength = 0;
   std::uint16_t recordLength = 0;
-  std::uint8_t flags = 0;     // byte 28
-  std::uint8_t language = 0;  // byte 29
-  std::string languageDriver; // level 7: the driver name at offset 32
+  std::uint8_t flags = 0;      // byte 28
+  std::uint8_t language = 0;   // byte 29
+  std::string languageDriver;  // level 7: the driver name at offset 32
   std::vector<FieldInfo> fields;
-  int nullFlagsField = -1;    // index of _NullFlags, or -1
-  bool terminated = true;     // the descriptors end with 0x0D (some writers leave it out)
+  int nullFlagsField = -1;  // index of _NullFlags, or -1
+  bool terminated = true;   // the descriptors end with 0x0D (some writers leave it out)
 
   bool hasProductionIndex() const { return (family == Family::DBase || family == Family::Level7) && (flags & 0x01); }
   bool hasMemoFields() const;

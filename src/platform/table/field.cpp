@@ -24,7 +24,12 @@ std::uint8_t* Field::writableBytes() { return table_->editableRow() + info().off
 
 bool Field::isOpaque() const {
   switch (type()) {
-    case 'M': case 'G': case 'P': case 'W': case 'Q': case '0': return true;
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W':
+    case 'Q':
+    case '0': return true;
     case 'B': return !vfp_;  // dBase: binary memo
     default: return false;
   }
@@ -32,7 +37,12 @@ bool Field::isOpaque() const {
 
 bool Field::isNumeric() const {
   switch (type()) {
-    case 'N': case 'F': case 'I': case '+': case 'O': case 'Y': return true;
+    case 'N':
+    case 'F':
+    case 'I':
+    case '+':
+    case 'O':
+    case 'Y': return true;
     case 'B': return vfp_;
     default: return false;
   }
@@ -43,9 +53,16 @@ bool Field::IsNull() const {
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return true;
   const std::uint8_t* p = bytes();
   switch (f.type) {
-    case 'C': case 'V': return false;  // an empty text is a value, the empty one
-    case 'N': case 'F': { bool bad; return !codec::numericText(text(), &bad) && !bad; }
-    case 'D': case 'T': case '@': return !storedDate();
+    case 'C':
+    case 'V': return false;  // an empty text is a value, the empty one
+    case 'N':
+    case 'F': {
+      bool bad;
+      return !codec::numericText(text(), &bad) && !bad;
+    }
+    case 'D':
+    case 'T':
+    case '@': return !storedDate();
     case 'L': return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
     case 'I': return !vfp_ && !codec::level7Integer(p);
     case '+': return !codec::level7Integer(p);
@@ -108,7 +125,8 @@ std::optional<double> Field::number() const {
   const std::uint8_t* p = bytes();
   const bool vfp = vfp_;
   switch (f.type) {
-    case 'N': case 'F': {
+    case 'N':
+    case 'F': {
       bool bad;
       auto v = codec::numericText(text(), &bad);
       if (bad) throw Error(fmt::format(fmt::runtime(msg::kNotAFloat), text()), table_->placeOf(name()));
@@ -119,7 +137,10 @@ std::optional<double> Field::number() const {
       auto v = codec::level7Integer(p);
       return v ? std::optional<double>(*v) : std::nullopt;
     }
-    case '+': { auto v = codec::level7Integer(p); return v ? std::optional<double>(*v) : std::nullopt; }
+    case '+': {
+      auto v = codec::level7Integer(p);
+      return v ? std::optional<double>(*v) : std::nullopt;
+    }
     case 'B': return codec::vfpDouble(p);
     case 'O': return codec::level7Double(p);
     case 'Y': return codec::currency(p);
@@ -136,13 +157,19 @@ std::string Field::AsString() const {
   if (isOpaque() || (f.nullBit >= 0 && table_->nullFlag(f.nullBit))) return {};
   const std::uint8_t* p = bytes();
   switch (f.type) {
-    case 'C': case 'V': return std::string(text());
-    case 'N': case 'F':
+    case 'C':
+    case 'V': return std::string(text());
+    case 'N':
+    case 'F':
       // A whole-number field gives its digits as stored; one with decimals the
       // shortest form of its value.
       if (f.decimals == 0) return std::string(text());
       [[fallthrough]];
-    case 'I': case '+': case 'B': case 'O': case 'Y': {
+    case 'I':
+    case '+':
+    case 'B':
+    case 'O':
+    case 'Y': {
       auto v = number();
       return v ? text::formatFloat(*v) : std::string();
     }
@@ -153,7 +180,11 @@ std::string Field::AsString() const {
       codec::civilFromJulianDay(codec::julianFromDateTime(*d), y, m, dd);
       return fmt::format("{:02}/{:02}/{:04}", dd, m, y);
     }
-    case 'T': case '@': { auto v = storedDate(); return v ? codec::isoDateTime(*v) : std::string(); }
+    case 'T':
+    case '@': {
+      auto v = storedDate();
+      return v ? codec::isoDateTime(*v) : std::string();
+    }
     case 'L':
       if (std::strchr("TtYy", p[0]) && p[0]) return "T";
       if (std::strchr("FfNn", p[0]) && p[0]) return "F";
@@ -165,9 +196,12 @@ std::string Field::AsString() const {
 std::int32_t Field::AsInteger() const {
   const FieldInfo& f = info();
   switch (f.type) {
-    case 'C': case 'V': return text::strToInt(text());
+    case 'C':
+    case 'V': return text::strToInt(text());
     case 'L': return AsBoolean() ? 1 : 0;
-    case 'D': case 'T': case '@': return std::int32_t(AsDateTime());
+    case 'D':
+    case 'T':
+    case '@': return std::int32_t(AsDateTime());
     default: break;
   }
   if (isOpaque()) cannot("entero");
@@ -197,9 +231,12 @@ double Field::AsFloat() const {
     if (codec::plainDecimal(text(), &value)) return value;
   }
   switch (f.type) {
-    case 'C': case 'V': return text::strToFloat(text(), text::localeDecimalSeparator());
+    case 'C':
+    case 'V': return text::strToFloat(text(), text::localeDecimalSeparator());
     case 'L': return AsBoolean() ? 1 : 0;
-    case 'D': case 'T': case '@': return AsDateTime();
+    case 'D':
+    case 'T':
+    case '@': return AsDateTime();
     default: break;
   }
   if (isOpaque()) cannot("n\xFAmero");
@@ -210,15 +247,19 @@ double Field::AsDateTime() const {
   const FieldInfo& f = info();
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return 0;
   switch (f.type) {
-    case 'D': case 'T': case '@': return storedDate().value_or(0.0);
-    case 'C': case 'V': {
+    case 'D':
+    case 'T':
+    case '@': return storedDate().value_or(0.0);
+    case 'C':
+    case 'V': {
       std::string_view t = text();
       if (t.empty()) return 0;
       int d = 0, m = 0, y = 0;
       char tail = 0;
       std::string s(t);
       if (std::sscanf(s.c_str(), "%d/%d/%d%c", &d, &m, &y, &tail) == 3 && y > 0) {
-        auto v = codec::dateField(reinterpret_cast<const std::uint8_t*>(fmt::format("{:04}{:02}{:02}", y, m, d).c_str()));
+        auto v =
+            codec::dateField(reinterpret_cast<const std::uint8_t*>(fmt::format("{:04}{:02}{:02}", y, m, d).c_str()));
         if (v) return *v;
       }
       throw Error(fmt::format(fmt::runtime(msg::kInvalidDateFmt), t), table_->placeOf(name()));
@@ -264,7 +305,8 @@ std::size_t fixedDigits(double value, int decimals, char* out, std::size_t size)
       std::size_t n = 0;
       const bool negative = scaled < 0;
       const std::size_t intDigits = d.size() > std::size_t(decimals) ? d.size() - std::size_t(decimals) : 0;
-      const std::size_t need = (negative ? 1 : 0) + (intDigits ? intDigits : 1) + (decimals ? 1 + std::size_t(decimals) : 0);
+      const std::size_t need =
+          (negative ? 1 : 0) + (intDigits ? intDigits : 1) + (decimals ? 1 + std::size_t(decimals) : 0);
       if (need > size) return need;
       if (negative) out[n++] = '-';
       if (intDigits == 0) out[n++] = '0';
@@ -312,7 +354,8 @@ void Field::SetAsString(std::string_view value) {
       std::memset(p + n, ' ', std::size_t(f.size) - n);
       return;
     }
-    case 'N': case 'F': {
+    case 'N':
+    case 'F': {
       std::string_view t = value;
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
       while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -348,7 +391,8 @@ void Field::SetAsInteger(std::int32_t value) {
   switch (f.type) {
     case 'C': return SetAsString(std::to_string(value));
     case 'L': return SetAsBoolean(value != 0);
-    case 'N': case 'F': {
+    case 'N':
+    case 'F': {
       // A whole number in a field without decimals: its digits as they are
       // (what putNumber writes for it), without the trip through double.
       const fmt::format_int digits(value);

@@ -120,9 +120,7 @@ double dateTimeFromJulian(std::int64_t jdn, double msOfDay) {
   return double(jdn - kDateTimeEpochJdn) + msOfDay / kMsPerDay;
 }
 
-std::int64_t julianFromDateTime(double dateTime) {
-  return std::int64_t(std::floor(dateTime)) + kDateTimeEpochJdn;
-}
+std::int64_t julianFromDateTime(double dateTime) { return std::int64_t(std::floor(dateTime)) + kDateTimeEpochJdn; }
 
 std::optional<double> dateField(const std::uint8_t* p) {
   int v[3] = {0, 0, 0};
@@ -154,8 +152,8 @@ std::string dateText(double dateTime) {
 }
 
 std::int32_t vfpInteger(const std::uint8_t* p) {
-  std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                    (std::uint32_t(p[3]) << 24);
+  std::uint32_t v =
+      std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
   return std::int32_t(v);
 }
 

@@ -32,11 +32,11 @@ std::optional<double> dateField(const std::uint8_t* p);
 std::string dateText(double dateTime);
 
 // Binary kinds.
-std::int32_t vfpInteger(const std::uint8_t* p);       // I (Visual FoxPro): int32 LE
+std::int32_t vfpInteger(const std::uint8_t* p);                    // I (Visual FoxPro): int32 LE
 std::optional<std::int32_t> level7Integer(const std::uint8_t* p);  // I, + (level 7): BE, sign bit flipped
-double vfpDouble(const std::uint8_t* p);              // B (Visual FoxPro): IEEE LE
-std::optional<double> level7Double(const std::uint8_t* p);  // O: BE, made sortable
-double currency(const std::uint8_t* p);               // Y: int64 LE / 10000
+double vfpDouble(const std::uint8_t* p);                           // B (Visual FoxPro): IEEE LE
+std::optional<double> level7Double(const std::uint8_t* p);         // O: BE, made sortable
+double currency(const std::uint8_t* p);                            // Y: int64 LE / 10000
 // T (FoxPro): Julian day + ms; @ (level 7): ms since 0001-01-01. Nullopt when
 // empty (zeros or blanks) and when the stored value is no date-time of the
 // years 1 to 9999; *bad, when given, tells the second case.

@@ -171,9 +171,12 @@ class Lexer {
     while (end < text_.size() && isNameChar(text_[end])) ++end;
     const std::string_view w = text_.substr(pos_, end - pos_);
     Token::Kind kind = Token::Kind::Name;
-    if (equalsKeyword(w, "AND")) kind = Token::Kind::And;
-    else if (equalsKeyword(w, "OR")) kind = Token::Kind::Or;
-    else if (equalsKeyword(w, "NOT")) kind = Token::Kind::Not;
+    if (equalsKeyword(w, "AND"))
+      kind = Token::Kind::And;
+    else if (equalsKeyword(w, "OR"))
+      kind = Token::Kind::Or;
+    else if (equalsKeyword(w, "NOT"))
+      kind = Token::Kind::Not;
     return take(t, kind, w.size());
   }
 
@@ -214,8 +217,7 @@ CompareOp mirrored(CompareOp op) {
 // goes. Field names are resolved here, once, not per row.
 class Parser {
  public:
-  Parser(std::string_view text, const std::function<int(std::string_view)>& resolve)
-      : lexer_(text), resolve_(resolve) {
+  Parser(std::string_view text, const std::function<int(std::string_view)>& resolve) : lexer_(text), resolve_(resolve) {
     advance();
   }
 
@@ -376,8 +378,14 @@ bool Filter::matches(const FilterRow& row) const {
   while (at < steps.size()) {
     const Step& s = steps[at];
     switch (s.kind) {
-      case Step::Kind::Compare: result = compare(s, row); ++at; break;
-      case Step::Kind::Not: result = !result; ++at; break;
+      case Step::Kind::Compare:
+        result = compare(s, row);
+        ++at;
+        break;
+      case Step::Kind::Not:
+        result = !result;
+        ++at;
+        break;
       case Step::Kind::JumpIfFalse: at = result ? at + 1 : s.target; break;
       case Step::Kind::JumpIfTrue: at = result ? s.target : at + 1; break;
     }

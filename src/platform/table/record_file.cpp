@@ -59,11 +59,10 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
   count_ = header_.recordCount;
   if (room < count_) {
     count_ = std::uint32_t(room);
-    warnings.push_back(fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount,
-                                   count_, count_));
+    warnings.push_back(
+        fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount, count_, count_));
   }
-  if (!header_.terminated)
-    warnings.push_back(fmt::format(fmt::runtime(msg::kWarnNoTerminatorFmt), baseName(path)));
+  if (!header_.terminated) warnings.push_back(fmt::format(fmt::runtime(msg::kWarnNoTerminatorFmt), baseName(path)));
   if (room > count_) noteExtraRecords(room, warnings);
   onDisk_ = count_;
   // The window grows as reads need it, no further than this: a small table,
@@ -78,8 +77,8 @@ void RecordFile::noteExtraRecords(std::uint64_t room, std::vector<std::string>& 
   std::uint8_t next = 0;
   file_->readAt(header_.recordOffset(count_ + 1), &next, 1);
   if (next == kEofMark) return;
-  warnings.push_back(fmt::format(fmt::runtime(msg::kWarnCountShortFmt), baseName(path_), header_.recordCount,
-                                 room, count_));
+  warnings.push_back(
+      fmt::format(fmt::runtime(msg::kWarnCountShortFmt), baseName(path_), header_.recordCount, room, count_));
 }
 
 RecordFile::~RecordFile() {

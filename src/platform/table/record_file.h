@@ -73,13 +73,13 @@ class RecordFile {
   std::vector<std::uint8_t> headerBytes_;
   bool readOnly_;
   bool modified_ = false;
-  std::uint32_t count_ = 0;         // readable records
-  std::uint32_t onDisk_ = 0;        // records in the file proper
+  std::uint32_t count_ = 0;                 // readable records
+  std::uint32_t onDisk_ = 0;                // records in the file proper
   std::vector<std::uint8_t> appendBuffer_;  // records onDisk_+1 .. count_
   // Never zero-filled: every byte of it that is used was read first.
   std::unique_ptr<std::uint8_t[]> window_;
   std::size_t windowSize_ = 0;
-  std::size_t windowLimit_ = 0;  // the most a sequential read fills at once
+  std::size_t windowLimit_ = 0;                      // the most a sequential read fills at once
   std::uint32_t windowFirst_ = 0, windowCount_ = 0;  // records held in the window
   std::uint32_t lastRead_ = 0;
 };

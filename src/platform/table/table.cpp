@@ -20,11 +20,11 @@ namespace th::table {
 // The production index as the open table sees it.
 struct IndexState {
   std::vector<TagInfo> tags;
-  std::vector<int> tagFields;   // field of each tag, -1 when its key is not a plain field
-  bool maintainable = true;     // every tag can be rebuilt from the rows
-  bool present = false;         // the table has a production index file
-  int active = -1;              // selected tag, -1 for stored order
-  bool stale = true;            // rows changed since `keys` was built
+  std::vector<int> tagFields;  // field of each tag, -1 when its key is not a plain field
+  bool maintainable = true;    // every tag can be rebuilt from the rows
+  bool present = false;        // the table has a production index file
+  int active = -1;             // selected tag, -1 for stored order
+  bool stale = true;           // rows changed since `keys` was built
   detail::TagKeys keys;
 };
 
@@ -79,17 +79,40 @@ FieldInfo storageOf(const FieldDef& d) {
   FieldInfo f;
   f.name = d.name;
   switch (d.kind) {
-    case FieldKind::String: f.type = 'C'; f.size = d.size == 0 ? 30 : d.size; break;
-    case FieldKind::SmallInt: f.type = 'N'; f.size = 6; break;
+    case FieldKind::String:
+      f.type = 'C';
+      f.size = d.size == 0 ? 30 : d.size;
+      break;
+    case FieldKind::SmallInt:
+      f.type = 'N';
+      f.size = 6;
+      break;
     // 11 digits hold the whole 32-bit range, -2147483648 included.
-    case FieldKind::Integer: f.type = 'N'; f.size = 11; break;
-    case FieldKind::Float: f.type = 'N'; f.size = 18; f.decimals = 8; break;
-    case FieldKind::Numeric: f.type = 'N'; f.size = d.size; f.decimals = d.decimals; break;
-    case FieldKind::Boolean: f.type = 'L'; f.size = 1; break;
-    case FieldKind::Date: f.type = 'D'; f.size = 8; break;
+    case FieldKind::Integer:
+      f.type = 'N';
+      f.size = 11;
+      break;
+    case FieldKind::Float:
+      f.type = 'N';
+      f.size = 18;
+      f.decimals = 8;
+      break;
+    case FieldKind::Numeric:
+      f.type = 'N';
+      f.size = d.size;
+      f.decimals = d.decimals;
+      break;
+    case FieldKind::Boolean:
+      f.type = 'L';
+      f.size = 1;
+      break;
+    case FieldKind::Date:
+      f.type = 'D';
+      f.size = 8;
+      break;
   }
-  const bool badNumeric = f.type == 'N' && (f.size < 1 || f.size > 20 || f.decimals < 0 ||
-                                            (f.decimals > 0 && f.decimals > f.size - 2));
+  const bool badNumeric =
+      f.type == 'N' && (f.size < 1 || f.size > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.size - 2));
   bool badName = f.name.empty() || f.name.size() > 10;
   for (char c : f.name)
     if (std::uint8_t(c) <= ' ' || c == 0x7F) badName = true;
@@ -179,14 +202,13 @@ void Table::openCompanions(const TableHeader& h) {
   if (h.hasMemoFields()) {
     const char* ext = (h.family == Family::FoxPro || h.family == Family::VisualFoxPro) ? "FPT" : "DBT";
     if (!fs_.fileExists(companionPath(ext)))
-      warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), fileNameOf(path()),
-                                      fileNameOf(companionPath(ext))));
+      warnings_.push_back(
+          fmt::format(fmt::runtime(msg::kWarnMissingMemoFmt), fileNameOf(path()), fileNameOf(companionPath(ext))));
   }
   if (!h.hasProductionIndex()) return;
   const std::string mdx = companionPath("MDX");
   if (!fs_.fileExists(mdx)) {
-    warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), fileNameOf(path()),
-                                    fileNameOf(mdx)));
+    warnings_.push_back(fmt::format(fmt::runtime(msg::kWarnMissingIndexFmt), fileNameOf(path()), fileNameOf(mdx)));
     return;
   }
   auto index = std::make_unique<IndexState>();
@@ -252,8 +274,8 @@ void Table::CreateTable() {
     if (found < 0 || (fields[std::size_t(found)].type != 'C' && fields[std::size_t(found)].type != 'N') ||
         d.name.empty() || d.name.size() > 10)
       throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), d.fields));
-    tags.push_back({text::upper(d.name), text::upper(fields[std::size_t(found)].name),
-                    fields[std::size_t(found)].type});
+    tags.push_back(
+        {text::upper(d.name), text::upper(fields[std::size_t(found)].name), fields[std::size_t(found)].type});
     tagFields.push_back(found);
   }
 

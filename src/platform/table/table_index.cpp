@@ -17,15 +17,12 @@ std::vector<TagInfo> readIndexTags(files::FileSystem& fs, const std::string& mdx
   return tags;
 }
 
-int keyLength(const FieldInfo& field, char keyType) {
-  return keyType == 'N' ? index::kNumericKeyLength : field.size;
-}
+int keyLength(const FieldInfo& field, char keyType) { return keyType == 'N' ? index::kNumericKeyLength : field.size; }
 
 void appendKey(const FieldInfo& field, char keyType, const std::uint8_t* record, std::vector<std::uint8_t>& out) {
   const std::uint8_t* p = record + field.offset;
   if (keyType == 'N') {
-    auto key = index::encodeNumericKey(
-        std::string_view(reinterpret_cast<const char*>(p), std::size_t(field.size)));
+    auto key = index::encodeNumericKey(std::string_view(reinterpret_cast<const char*>(p), std::size_t(field.size)));
     out.insert(out.end(), key.begin(), key.end());
   } else {
     out.insert(out.end(), p, p + field.size);
@@ -104,8 +101,8 @@ void writeIndex(files::FileSystem& fs, const std::string& mdxPath, const std::st
     definitions.push_back(std::move(definition));
   }
   auto out = fs.create(mdxPath, files::Share::Exclusive);
-  const auto today = std::chrono::year_month_day(
-      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  const auto today =
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
   index::writeMdx(*out, tableBaseName, records.header().language, definitions, today);
   out->close();
 }

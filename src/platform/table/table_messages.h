@@ -4,7 +4,9 @@
 namespace th::msg {
 
 // "Tabla dañada: <reason>", with the file as detail.
-inline constexpr const char* kDamagedTableFmt = "Tabla da\xF1""ada: {}";
+inline constexpr const char* kDamagedTableFmt =
+    "Tabla da\xF1"
+    "ada: {}";
 inline constexpr const char* kShorterThanHeader = "el archivo es m\xE1s corto que su cabecera";
 inline constexpr const char* kUnknownVersionFmt = "tipo de tabla desconocido (0x{:02X})";
 inline constexpr const char* kBadHeaderLengthFmt = "la longitud de la cabecera ({}) no es v\xE1lida";
@@ -13,7 +15,8 @@ inline constexpr const char* kBadFieldTypeFmt = "el descriptor de campo {} no es
 inline constexpr const char* kBadFieldNameFmt = "el descriptor de campo {} tiene un nombre no v\xE1lido";
 inline constexpr const char* kBadFieldSizeFmt = "el campo {} tiene un tama\xF1o no v\xE1lido ({})";
 inline constexpr const char* kFieldsBeyondRecordFmt = "los campos ocupan {} bytes y el registro s\xF3lo {}";
-inline constexpr const char* kTypeNotInVersionFmt = "una tabla de versi\xF3n 0x{:02X} no puede tener campos de tipo '{}'";
+inline constexpr const char* kTypeNotInVersionFmt =
+    "una tabla de versi\xF3n 0x{:02X} no puede tener campos de tipo '{}'";
 inline constexpr const char* kNoRoomForBacklinkFmt =
     "la cabecera ({} bytes) no deja sitio al enlace de Visual FoxPro tras los campos";
 inline constexpr const char* kNoFields = "la tabla no tiene campos";

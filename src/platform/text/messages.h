@@ -5,19 +5,19 @@
 namespace th::msg {
 
 // File layer (error codes below 100 are the operating system's).
-inline constexpr const char* kFileNotFound = "No se encuentra el archivo";             // 2
-inline constexpr const char* kPathNotFound = "Nombre de archivo inv\xE1lido";          // 3
-inline constexpr const char* kTooManyOpenFiles = "Demasiados archivos abiertos";       // 4
-inline constexpr const char* kAccessDenied = "Acceso al archivo denegado";             // 5
-inline constexpr const char* kReadPastEnd = "Se intenta leer despu\xE9s del fin del archivo";  // 100
-inline constexpr const char* kDiskFull = "Disco lleno";                                // 101
+inline constexpr const char* kFileNotFound = "No se encuentra el archivo";                       // 2
+inline constexpr const char* kPathNotFound = "Nombre de archivo inv\xE1lido";                    // 3
+inline constexpr const char* kTooManyOpenFiles = "Demasiados archivos abiertos";                 // 4
+inline constexpr const char* kAccessDenied = "Acceso al archivo denegado";                       // 5
+inline constexpr const char* kReadPastEnd = "Se intenta leer despu\xE9s del fin del archivo";    // 100
+inline constexpr const char* kDiskFull = "Disco lleno";                                          // 101
 inline constexpr const char* kInvalidNumericInput = "Valor num\xE9rico de entrada inv\xE1lido";  // 106
 // A file another program holds: the code, and what it means.
 inline constexpr const char* kSharingViolation =
-    "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso";           // 32
+    "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso";  // 32
 inline constexpr const char* kLockViolation =
-    "Error de E/S 33: otro proceso tiene bloqueada una parte del archivo";            // 33
-inline constexpr const char* kIoErrorFmt = "Error de E/S {}";                          // any other code
+    "Error de E/S 33: otro proceso tiene bloqueada una parte del archivo";  // 33
+inline constexpr const char* kIoErrorFmt = "Error de E/S {}";               // any other code
 
 // Working copy.
 inline constexpr const char* kSchoolFolderIsWorkingFolder =
@@ -38,7 +38,8 @@ inline constexpr const char* kRecoveredFinishedFmt =
     "Una ejecuci\xF3n anterior se interrumpi\xF3 mientras reemplazaba los archivos de {}: se ha completado el "
     "reemplazo ({})";
 inline constexpr const char* kRecoveredUndoneFmt =
-    "Una ejecuci\xF3n anterior se interrumpi\xF3 mientras deshac\xED""a un reemplazo fallido en {}: se han vuelto a "
+    "Una ejecuci\xF3n anterior se interrumpi\xF3 mientras deshac\xED"
+    "a un reemplazo fallido en {}: se han vuelto a "
     "poner los archivos anteriores ({})";
 inline constexpr const char* kRecoveredExportAside =
     "Una exportaci\xF3n anterior se interrumpi\xF3 antes de terminar: se han borrado sus tablas a medio hacer y las "

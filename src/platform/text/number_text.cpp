@@ -26,8 +26,7 @@ std::string_view trimBlanks(std::string_view s) {
 
 char localeDecimalSeparator() {
   const std::lconv* conv = std::localeconv();
-  if (conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1])
-    return conv->decimal_point[0];
+  if (conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1]) return conv->decimal_point[0];
   return '.';
 }
 
@@ -50,8 +49,7 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
 
 std::int32_t strToInt(std::string_view text) {
   auto value = parseInteger(text);
-  if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-      *value > std::numeric_limits<std::int32_t>::max())
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
     throw Error(fmt::format(fmt::runtime(msg::kNotAnInteger), text));
   return static_cast<std::int32_t>(*value);
 }

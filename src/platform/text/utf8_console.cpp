@@ -1,8 +1,8 @@
 #include "platform/text/utf8_console.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace th::text {

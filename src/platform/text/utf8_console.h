@@ -24,7 +24,7 @@ class Utf8Console {
 
  private:
   std::vector<std::string> arguments_;
-  std::vector<char*> pointers_;  // argv(): one per argument, then nullptr
+  std::vector<char*> pointers_;                           // argv(): one per argument, then nullptr
   [[maybe_unused]] unsigned previousOutputCodePage_ = 0;  // Windows only
 };
 

@@ -187,8 +187,8 @@ void DataGrid::editorAdvance(QWidget* editor, bool forward, bool leaveGrid) {
     leave(forward);
     return;
   }
-  QTableView::closeEditor(editor, forward ? QAbstractItemDelegate::EditNextItem
-                                          : QAbstractItemDelegate::EditPreviousItem);
+  QTableView::closeEditor(editor,
+                          forward ? QAbstractItemDelegate::EditNextItem : QAbstractItemDelegate::EditPreviousItem);
 }
 
 void DataGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
@@ -271,8 +271,10 @@ void DataGrid::followCursor(int row) {
 bool DataGrid::holds(const QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
 
 void DataGrid::focusMoved(QWidget* old, QWidget* now) {
-  if (holds(now) && !holds(old)) emit entered();
-  else if (holds(old) && now && !holds(now) && now->window() == window()) emit exited();
+  if (holds(now) && !holds(old))
+    emit entered();
+  else if (holds(old) && now && !holds(now) && now->window() == window())
+    emit exited();
 }
 
 }  // namespace th::ui

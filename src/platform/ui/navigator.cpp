@@ -14,12 +14,16 @@ struct ButtonLook {
   int width;
 };
 // The first five buttons are a pixel wider, so that ten fill 275 pixels.
-constexpr ButtonLook kLooks[Navigator::kButtons] = {
-    {"|\u25C0", "Primer registro", 28},        {"\u25C0\u25C0", "Retroceder 10 registros", 28},
-    {"\u25C0", "Registro anterior", 28},       {"\u25B6", "Registro siguiente", 28},
-    {"\u25B6\u25B6", "Avanzar 10 registros", 28}, {"\u25B6|", "\u00DAltimo registro", 27},
-    {"\u270E", "Editar registro", 27},         {"\u2714", "Grabar cambios", 27},
-    {"\u2716", "Cancelar cambios", 27},        {"\u21BB", "Refrescar datos", 27}};
+constexpr ButtonLook kLooks[Navigator::kButtons] = {{"|\u25C0", "Primer registro", 28},
+                                                    {"\u25C0\u25C0", "Retroceder 10 registros", 28},
+                                                    {"\u25C0", "Registro anterior", 28},
+                                                    {"\u25B6", "Registro siguiente", 28},
+                                                    {"\u25B6\u25B6", "Avanzar 10 registros", 28},
+                                                    {"\u25B6|", "\u00DAltimo registro", 27},
+                                                    {"\u270E", "Editar registro", 27},
+                                                    {"\u2714", "Grabar cambios", 27},
+                                                    {"\u2716", "Cancelar cambios", 27},
+                                                    {"\u21BB", "Refrescar datos", 27}};
 constexpr int kHeight = 24;
 
 }  // namespace

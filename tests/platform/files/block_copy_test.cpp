@@ -109,7 +109,8 @@ TEST_F(BlockCopyTest, OpenFailuresOfTheFilesThemselves) {
   memory.put(kSource, "centro");
   {
     auto held = memory.openRead(kSource, Share::Exclusive);
-    EXPECT_ERROR_TEXT(CopiarArchivo(fs, kDestination, kSource), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
+    EXPECT_ERROR_TEXT(CopiarArchivo(fs, kDestination, kSource),
+                      "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso");
   }
   memory.put(kDestination, "viejo");
   memory.setReadOnly(kDestination, true);

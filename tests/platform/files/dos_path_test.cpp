@@ -80,7 +80,11 @@ TEST_F(DriveMapTest, MatchesExistingNamesWithoutRegardToCase) {
 TEST_F(DriveMapTest, CodePageNamesMeetUtf8NamesOnDisk) {
   WinePrefix::writeHostFile(wine.driveC() / "A\xC3\xB1o" / "x", "");  // "Año" on disk
   EXPECT_EQ(map.toHost("C:\\A\xD1O\\x"), wine.prefix() + "/dosdevices/c:/A\xC3\xB1o/x");
-  EXPECT_EQ(map.toHost("C:\\Se\xF1" "al"), wine.prefix() + "/dosdevices/c:/Se\xC3\xB1" "al");
+  EXPECT_EQ(map.toHost("C:\\Se\xF1"
+                       "al"),
+            wine.prefix() +
+                "/dosdevices/c:/Se\xC3\xB1"
+                "al");
   EXPECT_EQ(map.toDos((wine.driveC() / "A\xC3\xB1o").string()), "C:\\A\xF1o");
 }
 

@@ -53,7 +53,7 @@ TEST_F(FaultFileSystemTest, FailsTheNthCallOnceOrFromThenOn) {
   EXPECT_ERROR_TEXT(work(), "Error de E/S 1117");
   EXPECT_TRUE(faulty.faultFired());
   EXPECT_FALSE(memory.fileExists("C:\\A\\y.dbf"));  // the failed call never reached it
-  EXPECT_NO_THROW(work());                           // only once
+  EXPECT_NO_THROW(work());                          // only once
 
   faulty.reset();
   faulty.failAt(2, kDiskFull, true);

@@ -36,15 +36,15 @@ TEST(FileError, CarriesCodeAndProgramPath) {
   EXPECT_EQ(e.code(), 32);
   EXPECT_EQ(e.path(), "C:\\HXTEMP\\SOLUC.DBF");
   EXPECT_EQ(e.detail(), "C:\\HXTEMP\\SOLUC.DBF");
-  EXPECT_EQ(describe(e), "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso\nC:\\HXTEMP\\SOLUC.DBF");
+  EXPECT_EQ(describe(e),
+            "Error de E/S 32: el archivo est\xE1 siendo utilizado por otro proceso\nC:\\HXTEMP\\SOLUC.DBF");
 }
 
 TEST(FileError, ErrnoMapsToTheWindowsCode) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 2},  {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3},   {ELOOP, 3},   {EMFILE, 4},
-      {ENFILE, 4},  {EACCES, 5},   {EPERM, 5},        {EROFS, 5},    {EISDIR, 5},  {EWOULDBLOCK, 32},
-      {EAGAIN, 32}, {EBUSY, 32},   {ENOSPC, 101},     {EFBIG, 101}, {EIO, 1117},
-      {EBADF, 6},   {ENXIO, 21},
+      {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {ELOOP, 3},        {EMFILE, 4},  {ENFILE, 4},
+      {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {EISDIR, 5}, {EWOULDBLOCK, 32}, {EAGAIN, 32}, {EBUSY, 32},
+      {ENOSPC, 101}, {EFBIG, 101}, {EIO, 1117},       {EBADF, 6},  {ENXIO, 21},
 #ifdef EDQUOT  // not in the Windows C runtime
       {EDQUOT, 101},
 #endif
@@ -59,11 +59,35 @@ TEST(FileError, ErrnoMapsToTheWindowsCode) {
 // sees them: the same codes and texts as the POSIX failures of the same kind.
 TEST(FileError, WindowsErrorsMapToTheirCodes) {
   const std::pair<unsigned long, int> cases[] = {
-      {2, 2},     {3, 3},    {15, 3},   {123, 3},  {161, 3},  {206, 3},  {267, 3},   {4, 4},
-      {5, 5},     {19, 5},   {80, 5},   {183, 5},  {303, 5},  {6, 6},    {21, 21},   {32, 32},
-      {33, 33},   {39, 101}, {112, 101}, {23, 1117}, {1117, 1117},
+      {2, 2},
+      {3, 3},
+      {15, 3},
+      {123, 3},
+      {161, 3},
+      {206, 3},
+      {267, 3},
+      {4, 4},
+      {5, 5},
+      {19, 5},
+      {80, 5},
+      {183, 5},
+      {303, 5},
+      {6, 6},
+      {21, 21},
+      {32, 32},
+      {33, 33},
+      {39, 101},
+      {112, 101},
+      {23, 1117},
+      {1117, 1117},
       // Numbers of their own stay, unless they would read as a runtime code.
-      {53, 53},   {1224, 1224}, {100, 1117}, {101, 1117}, {103, 1117}, {106, 1117}, {107, 107},
+      {53, 53},
+      {1224, 1224},
+      {100, 1117},
+      {101, 1117},
+      {103, 1117},
+      {106, 1117},
+      {107, 107},
   };
   for (auto [error, code] : cases) EXPECT_EQ(codeFromWindowsError(error), code) << error;
   EXPECT_EQ(fileErrorText(codeFromWindowsError(112)), "Disco lleno");

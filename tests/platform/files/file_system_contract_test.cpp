@@ -117,10 +117,9 @@ TEST_P(FileSystemContract, FailuresCarryTheirCodes) {
       {"folder created as file", [](FileSystem& f) { f.create("C:\\Datos\\Sub"); }, kDenied},
       {"list missing folder", [](FileSystem& f) { f.list("C:\\NoHay"); }, kBadPath},
       {"rename missing file", [](FileSystem& f) { f.rename("C:\\Datos\\no.dbf", "C:\\Datos\\b.dbf"); }, kNotFound},
-      {"rename into missing folder",
-       [](FileSystem& f) { f.rename("C:\\Datos\\Grupos.DBF", "C:\\NoHay\\b.dbf"); }, kBadPath},
-      {"write on a read handle",
-       [](FileSystem& f) { f.openRead("C:\\Datos\\Grupos.DBF")->write("x", 1); }, kDenied},
+      {"rename into missing folder", [](FileSystem& f) { f.rename("C:\\Datos\\Grupos.DBF", "C:\\NoHay\\b.dbf"); },
+       kBadPath},
+      {"write on a read handle", [](FileSystem& f) { f.openRead("C:\\Datos\\Grupos.DBF")->write("x", 1); }, kDenied},
       {"read past the end",
        [](FileSystem& f) {
          char buffer[4];
@@ -227,7 +226,7 @@ TEST_P(FileSystemContract, RemoveReportsWhetherAFileWentAway) {
 
 TEST_P(FileSystemContract, RemoveDirectoryTakesOnlyEmptyFolders) {
   fs().createDirectories("C:\\Copias\\Vieja");
-  EXPECT_FALSE(fs().removeDirectory("C:\\Copias"));  // not empty
+  EXPECT_FALSE(fs().removeDirectory("C:\\Copias"));             // not empty
   EXPECT_FALSE(fs().removeDirectory("C:\\Datos\\Grupos.DBF"));  // a file
   EXPECT_FALSE(fs().removeDirectory("C:\\NoHay"));
   EXPECT_TRUE(fs().removeDirectory("c:\\copias\\vieja"));
@@ -282,7 +281,12 @@ TEST_P(FileSystemContract, CopyFromMovesTheRestOfTheSourceToTheDestinationsPosit
     std::string before;  // the destination's bytes before its position
   };
   const Case cases[] = {
-      {0, 0, ""}, {1, 0, ""}, {2048, 0, ""}, {5000, 0, "xy"}, {5000, 4999, ""}, {5000, 5000, "z"},
+      {0, 0, ""},
+      {1, 0, ""},
+      {2048, 0, ""},
+      {5000, 0, "xy"},
+      {5000, 4999, ""},
+      {5000, 5000, "z"},
       {3 << 20, 1000, "cabecera"},
   };
   for (const Case& c : cases) {

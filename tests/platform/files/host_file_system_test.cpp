@@ -2,8 +2,8 @@
 // processes, codes from the operating system's own errors, links.
 #include "platform/files/host_file_system.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,7 +58,8 @@ TEST_F(HostFileSystemTest, TakesHostPathsAsTheyAre) {
   EXPECT_TRUE(fs.fileExists(host));
   EXPECT_TRUE(fs.sameFile(host, "C:\\HXTEMP\\VALENCIA\\HORPROF.DBF"));
   EXPECT_FALSE(fs.fileExists((valencia() / "horprof.dbf").string()));  // no case folding on host paths
-  EXPECT_EQ(fs.hostPath("C:\\HXTEMP\\VALENCIA\\horprof.dbf"), wine.prefix() + "/dosdevices/c:/HXTEMP/Valencia/HORPROF.DBF");
+  EXPECT_EQ(fs.hostPath("C:\\HXTEMP\\VALENCIA\\horprof.dbf"),
+            wine.prefix() + "/dosdevices/c:/HXTEMP/Valencia/HORPROF.DBF");
 }
 
 // A host path names its file exactly; existingFileSpelling finds the file

@@ -28,12 +28,16 @@ using testing::studentRow;
 
 TEST(FilterAllocation, MatchingAllocatesNothing) {
   // Names longer than a short-string buffer, so that a copy would show.
-  const testing::Row rows[] = {studentRow("AB", "7", "Ana Mar\xED""a Garc\xED""a L\xF3pez"),
+  const testing::Row rows[] = {studentRow("AB", "7",
+                                          "Ana Mar\xED"
+                                          "a Garc\xED"
+                                          "a L\xF3pez"),
                                studentRow("AC", "", "Luis Fern\xE1ndez Ortega"),
                                studentRow("AB                  ", "4.5", "Patrick O'Neil Smith")};
   const Filter filter = rows[0].parse(
       "Codigo= 'AB        ' AND (Nota >= 5 OR '6' > Nota) AND NOT Nombre = \"Luis Fern\xE1ndez Ortega\" OR "
-      "Nombre > 'Zacar\xED""as Mart\xEDnez Sanz'");
+      "Nombre > 'Zacar\xED"
+      "as Mart\xEDnez Sanz'");
   int matched = 0;
   counting = true;
   for (int pass = 0; pass < 100; ++pass)

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/table/filter.h"
 #include "filter_fixtures.h"
+#include "platform/table/filter.h"
 
 namespace th::table {
 namespace {
@@ -45,17 +45,16 @@ TEST(FilterCompare, StudentCodeFilterMatchesOnlyThatStudent) {
 
 TEST(FilterCompare, TextOperatorsFollowByteOrderOfTrimmedTexts) {
   const Case cases[] = {
-      {"Codigo <> 'M  '", "M", false},   {"Codigo <> 'M'", "N", true},
-      {"Codigo < 'M'", "L", true},       {"Codigo < 'M'", "M", false},
-      {"Codigo < 'M'", "MA", false},     {"Codigo < 'MA'", "M", true},  // a prefix sorts first
-      {"Codigo <= 'M '", "M  ", true},   {"Codigo <= 'M'", "N", false},
-      {"Codigo > 'M'", "MA", true},      {"Codigo > 'M'", "M", false},
-      {"Codigo >= 'M'", "M", true},      {"Codigo >= 'M'", "L", false},
-      {"Codigo < 'a'", "Z", true},       // upper case before lower case
-      {"Codigo > 'z'", "\xE9", true},    // bytes above 127 after ASCII
-      {"Codigo < ' '", "", false},       // blanks count as nothing
-      {"Codigo >= ' '", "", true},
-      {"Codigo < 'A'", " Z", true},      // a leading blank sorts first
+      {"Codigo <> 'M  '", "M", false}, {"Codigo <> 'M'", "N", true},
+      {"Codigo < 'M'", "L", true},     {"Codigo < 'M'", "M", false},
+      {"Codigo < 'M'", "MA", false},   {"Codigo < 'MA'", "M", true},  // a prefix sorts first
+      {"Codigo <= 'M '", "M  ", true}, {"Codigo <= 'M'", "N", false},
+      {"Codigo > 'M'", "MA", true},    {"Codigo > 'M'", "M", false},
+      {"Codigo >= 'M'", "M", true},    {"Codigo >= 'M'", "L", false},
+      {"Codigo < 'a'", "Z", true},                                    // upper case before lower case
+      {"Codigo > 'z'", "\xE9", true},                                 // bytes above 127 after ASCII
+      {"Codigo < ' '", "", false},                                    // blanks count as nothing
+      {"Codigo >= ' '", "", true},     {"Codigo < 'A'", " Z", true},  // a leading blank sorts first
   };
   for (const Case& c : cases)
     EXPECT_EQ(studentRow(c.stored).matches(c.filter), c.match) << c.filter << " on \"" << c.stored << '"';
@@ -70,8 +69,7 @@ TEST(FilterCompare, QuotesOfBothKindsHoldTheOtherAndTheirOwnDoubled) {
       {"Nombre = \"\"", "", true},
       {"Nombre = 'Mu\xF1oz AND OR ( )'", "Mu\xF1oz AND OR ( )", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(studentRow("", "", c.stored).matches(c.filter), c.match) << c.filter;
+  for (const Case& c : cases) EXPECT_EQ(studentRow("", "", c.stored).matches(c.filter), c.match) << c.filter;
 }
 
 // Stored values 4.5, 5, 5.5 against each operator and value 5.
@@ -81,12 +79,12 @@ TEST(FilterCompare, NumericFieldsCompareByValue) {
     bool below, equal, above;
   };
   const NumericCase cases[] = {
-      {"Nota = 5", false, true, false},     {"Nota <> 5", true, false, true},
-      {"Nota < 5", true, false, false},     {"Nota <= 5", true, true, false},
-      {"Nota > 5", false, false, true},     {"Nota >= 5", false, true, true},
-      {"Nota = 5.0", false, true, false},   {"Nota = +5", false, true, false},
-      {"Nota = '5'", false, true, false},   {"Nota = '  5.00  '", false, true, false},
-      {"Nota > 4.75", false, true, true},   {"Nota < '5.25'", true, true, false},
+      {"Nota = 5", false, true, false},   {"Nota <> 5", true, false, true},
+      {"Nota < 5", true, false, false},   {"Nota <= 5", true, true, false},
+      {"Nota > 5", false, false, true},   {"Nota >= 5", false, true, true},
+      {"Nota = 5.0", false, true, false}, {"Nota = +5", false, true, false},
+      {"Nota = '5'", false, true, false}, {"Nota = '  5.00  '", false, true, false},
+      {"Nota > 4.75", false, true, true}, {"Nota < '5.25'", true, true, false},
   };
   for (const NumericCase& c : cases) {
     EXPECT_EQ(studentRow("", "4.5").matches(c.filter), c.below) << c.filter;
@@ -119,13 +117,11 @@ TEST(FilterCompare, NumberLiteralAgainstTextFieldComparesAsWritten) {
 // "lit op Field" means the same as "Field mirrored-op lit" on every row.
 TEST(FilterCompare, LiteralOnTheLeftMirrorsTheOperator) {
   const char* const pairs[][2] = {
-      {"'M' = Codigo", "Codigo = 'M'"},  {"'M' <> Codigo", "Codigo <> 'M'"},
-      {"'M' < Codigo", "Codigo > 'M'"},  {"'M' <= Codigo", "Codigo >= 'M'"},
-      {"'M' > Codigo", "Codigo < 'M'"},  {"'M' >= Codigo", "Codigo <= 'M'"},
-      {"5 < Nota", "Nota > 5"},          {"'5' >= Nota", "Nota <= 5"},
+      {"'M' = Codigo", "Codigo = 'M'"},   {"'M' <> Codigo", "Codigo <> 'M'"}, {"'M' < Codigo", "Codigo > 'M'"},
+      {"'M' <= Codigo", "Codigo >= 'M'"}, {"'M' > Codigo", "Codigo < 'M'"},   {"'M' >= Codigo", "Codigo <= 'M'"},
+      {"5 < Nota", "Nota > 5"},           {"'5' >= Nota", "Nota <= 5"},
   };
-  const Row rows[] = {studentRow("L", "4"), studentRow("M", "5"), studentRow("N", "6"),
-                      studentRow("MA", "5.5")};
+  const Row rows[] = {studentRow("L", "4"), studentRow("M", "5"), studentRow("N", "6"), studentRow("MA", "5.5")};
   for (const auto& pair : pairs)
     for (const Row& row : rows) EXPECT_EQ(row.matches(pair[0]), row.matches(pair[1])) << pair[0];
   EXPECT_TRUE(studentRow("L").matches("'M' > Codigo"));

@@ -38,12 +38,9 @@ TEST(FilterLogic, PrecedenceIsNotThenAndThenOr) {
       {"X='1' AND Y='1' AND Z='1'", [](bool x, bool y, bool z) { return x && y && z; }},
       {"((X='1'))", [](bool x, bool, bool) { return x; }},
       {"NOT (X='1' OR Y='1') OR NOT Z='1'", [](bool x, bool y, bool z) { return !(x || y) || !z; }},
-      {"(X='1' AND Y='1') OR (NOT X='1' AND Z='1')",
-       [](bool x, bool y, bool z) { return (x && y) || (!x && z); }},
-      {"NOT ((X='1' OR Y='1') AND (Y='0' OR Z='1'))",
-       [](bool x, bool y, bool z) { return !((x || y) && (!y || z)); }},
-      {"x='1' and not y='1' or (z='1' AND NoT x='1')",
-       [](bool x, bool y, bool z) { return (x && !y) || (z && !x); }},
+      {"(X='1' AND Y='1') OR (NOT X='1' AND Z='1')", [](bool x, bool y, bool z) { return (x && y) || (!x && z); }},
+      {"NOT ((X='1' OR Y='1') AND (Y='0' OR Z='1'))", [](bool x, bool y, bool z) { return !((x || y) && (!y || z)); }},
+      {"x='1' and not y='1' or (z='1' AND NoT x='1')", [](bool x, bool y, bool z) { return (x && !y) || (z && !x); }},
   };
   for (const LogicCase& c : cases)
     for (int bits = 0; bits < 8; ++bits) {

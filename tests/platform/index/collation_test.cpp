@@ -14,7 +14,7 @@ namespace {
 
 const std::vector<std::string> kByteOrder = {" Z", ",x", "-1", "01", "1", "A", "B",
                                              "E",  "Z",  "_",  "a",  "b", "e", "\xE9"};
-const std::vector<std::string> kWesternOrder = {" Z", "_", "-1", ",x", "01", "1", "a",
+const std::vector<std::string> kWesternOrder = {" Z", "_", "-1", ",x", "01", "1",    "a",
                                                 "A",  "b", "B",  "e",  "E",  "\xE9", "Z"};
 
 struct LanguageCase {
@@ -23,16 +23,15 @@ struct LanguageCase {
 };
 
 const LanguageCase kLanguages[] = {
-    {0x57, &kByteOrder}, {0x00, &kByteOrder}, {0x03, &kByteOrder}, {0x1B, &kByteOrder},
-    {0x58, &kWesternOrder}, {0x59, &kWesternOrder},
+    {0x57, &kByteOrder}, {0x00, &kByteOrder},    {0x03, &kByteOrder},
+    {0x1B, &kByteOrder}, {0x58, &kWesternOrder}, {0x59, &kWesternOrder},
 };
 
 TEST(Collation, SortsTextsInTheOrderOfTheLanguageByte) {
   for (const LanguageCase& c : kLanguages) {
     std::vector<std::string> texts(c.expected->rbegin(), c.expected->rend());
-    std::sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
-      return compareCharKeys(c.language, a, b) < 0;
-    });
+    std::sort(texts.begin(), texts.end(),
+              [&](const std::string& a, const std::string& b) { return compareCharKeys(c.language, a, b) < 0; });
     EXPECT_EQ(texts, *c.expected) << "language 0x" << std::hex << int(c.language);
   }
 }

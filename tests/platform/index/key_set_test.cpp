@@ -26,7 +26,8 @@ TEST(KeySet, EqualKeysFollowRecordNumbers) {
 }
 
 TEST(KeySet, NumericFieldsSortByValueWithBlanksAsZero) {
-  const KeySet keys = keySetOf('N', 12, 0x58, {"   10", "     ", " -0.5", "0.001", "   -3", "    0", "  0.5", " -0.001"});
+  const KeySet keys =
+      keySetOf('N', 12, 0x58, {"   10", "     ", " -0.5", "0.001", "   -3", "    0", "  0.5", " -0.001"});
   EXPECT_EQ(recnosInOrder(keys), (std::vector<std::uint32_t>{5, 3, 8, 2, 6, 4, 7, 1}));
 }
 
@@ -37,7 +38,7 @@ TEST(KeySet, FindKeyPadsOrCutsCharacterValues) {
     const char* value;
     std::optional<std::uint32_t> recno;
   };
-  const Case cases[] = {{"AB", 2}, {"ABC", 1}, {"ABCDEF", 5}, {"B", 3}, {"ABD", std::nullopt},
+  const Case cases[] = {{"AB", 2},          {"ABC", 1},          {"ABCDEF", 5},      {"B", 3}, {"ABD", std::nullopt},
                         {"", std::nullopt}, {"C", std::nullopt}, {"A", std::nullopt}};
   for (const Case& c : cases) {
     const auto found = findKey(keys, order, c.value);
@@ -62,7 +63,8 @@ TEST(KeySet, FindKeyReadsNumericValues) {
 
 TEST(KeySet, RejectsKeysNoTagCanHold) {
   EXPECT_ERROR_TEXT(sortedOrder(KeySet{'N', 8, 0, {}, {}}), "Una clave de tipo 'N' y longitud 8 no est\xE1 admitida");
-  EXPECT_ERROR_TEXT(sortedOrder(KeySet{'C', 101, 0, {}, {}}), "Una clave de tipo 'C' y longitud 101 no est\xE1 admitida");
+  EXPECT_ERROR_TEXT(sortedOrder(KeySet{'C', 101, 0, {}, {}}),
+                    "Una clave de tipo 'C' y longitud 101 no est\xE1 admitida");
   EXPECT_ERROR_TEXT(makeSearchKey('D', 8, "x"), "Una clave de tipo 'D' y longitud 8 no est\xE1 admitida");
   KeySet uneven{'C', 2, 0, {'A', 'B', 'C'}, {1, 2}};
   EXPECT_ERROR_TEXT(checkKeySet(uneven, "COD"), "Las claves de la etiqueta 'COD' no son coherentes");

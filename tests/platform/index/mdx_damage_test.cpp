@@ -17,7 +17,9 @@ namespace {
 using test::MemoryFiles;
 
 constexpr std::chrono::year_month_day kToday{std::chrono::year{2026}, std::chrono::month{1}, std::chrono::day{2}};
-const std::string kDamaged = "\xCDndice da\xF1" "ado: ";
+const std::string kDamaged =
+    "\xCDndice da\xF1"
+    "ado: ";
 
 // 300 rows: COD (key length 4) has header page 4, leaves 6, 8, 10 and root 12;
 // QTY has header page 14, leaves 16..24 and root 26.
@@ -56,7 +58,8 @@ struct Damage {
 const Damage kDamages[] = {
     {"cut inside the header", [](std::string& b) { b.resize(543); }, "el archivo es m\xE1s corto que su cabecera"},
     {"empty file", [](std::string& b) { b.clear(); }, "el archivo es m\xE1s corto que su cabecera"},
-    {"cut before the tag table ends", [](std::string& b) { b.resize(560); }, "el archivo es m\xE1s corto que su cabecera"},
+    {"cut before the tag table ends", [](std::string& b) { b.resize(560); },
+     "el archivo es m\xE1s corto que su cabecera"},
     {"cut inside the first tag", [](std::string& b) { b.resize(11 * 512); },
      "la p\xE1gina 12 de la etiqueta COD est\xE1 fuera del archivo"},
     {"cut before the second tag", [](std::string& b) { b.resize(14 * 512); },
@@ -64,13 +67,16 @@ const Damage kDamages[] = {
     {"version", [](std::string& b) { b[0] = 7; }, "versi\xF3n de \xEDndice desconocida (0x07)"},
     {"block size", [](std::string& b) { putU16(b, 22, 1000); },
      "el tama\xF1o de bloque no es v\xE1lido (2 p\xE1ginas, 1000 bytes)"},
-    {"tag count", [](std::string& b) { putU16(b, 28, 60); }, "la tabla de etiquetas no es v\xE1lida (60 etiquetas de 32 bytes)"},
+    {"tag count", [](std::string& b) { putU16(b, 28, 60); },
+     "la tabla de etiquetas no es v\xE1lida (60 etiquetas de 32 bytes)"},
     {"tag header page", [](std::string& b) { putU32(b, 544, 5000); },
      "la p\xE1gina 5000 de la etiqueta COD est\xE1 fuera del archivo"},
     {"root in the file header", [](std::string& b) { putU32(b, 4 * 512, 2); },
      "la p\xE1gina 2 de la etiqueta COD est\xE1 fuera del archivo"},
-    {"key type", [](std::string& b) { b[4 * 512 + 9] = 'X'; }, "la etiqueta COD tiene un tipo de clave no admitido (0x58)"},
-    {"key length", [](std::string& b) { putU16(b, 4 * 512 + 12, 0); }, "la etiqueta COD tiene una longitud de clave no v\xE1lida (0)"},
+    {"key type", [](std::string& b) { b[4 * 512 + 9] = 'X'; },
+     "la etiqueta COD tiene un tipo de clave no admitido (0x58)"},
+    {"key length", [](std::string& b) { putU16(b, 4 * 512 + 12, 0); },
+     "la etiqueta COD tiene una longitud de clave no v\xE1lida (0)"},
     {"numeric key length", [](std::string& b) { putU16(b, 14 * 512 + 12, 8); },
      "la etiqueta QTY tiene una longitud de clave no v\xE1lida (8)"},
     {"entry length", [](std::string& b) { putU16(b, 4 * 512 + 18, 4); },

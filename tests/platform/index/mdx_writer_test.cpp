@@ -104,8 +104,8 @@ TEST_P(MdxRoundTrip, WalksSeeksAndKeepsTheTreeShape) {
     for (std::size_t k = 0; k < order.size(); k += (order.size() > 400 ? 7 : 1)) {
       // The first record of the run of equal keys that k lies in.
       std::size_t first = k;
-      while (first > 0 && compareKeys(keys.keyType, 0x58, keys.keyLength, keys.key(order[first - 1]),
-                                      keys.key(order[k])) == 0) {
+      while (first > 0 &&
+             compareKeys(keys.keyType, 0x58, keys.keyLength, keys.key(order[first - 1]), keys.key(order[k])) == 0) {
         --first;
       }
       ASSERT_EQ(seekTag(*in, info, keys.key(order[k])), keys.recnos[order[first]]) << info.name << " entry " << k;
@@ -137,15 +137,21 @@ TEST(MdxWriter, WritesTheHeaderOtherSoftwareReads) {
   EXPECT_EQ(b.substr(44, 3), "\x7E\x0C\x0B");
   EXPECT_EQ(b[529], 1);
   // Tag 1: header page 4, "COD", key format 0x10, threads 0/2/0, 0x02, 'C'.
-  EXPECT_EQ(b.substr(544, 21), std::string("\x04\0\0\0COD\0\0\0\0\0\0\0\0\x10\0\x02\0\x02" "C", 21));
+  EXPECT_EQ(b.substr(544, 21), std::string("\x04\0\0\0COD\0\0\0\0\0\0\0\0\x10\0\x02\0\x02"
+                                           "C",
+                                           21));
   // Tag 2 NOMBRE hangs right of COD, tag 3 QTY right of NOMBRE.
-  EXPECT_EQ(b.substr(576 + 15, 6), std::string("\x10\0\x03\x01\x02" "C", 6));
+  EXPECT_EQ(b.substr(576 + 15, 6), std::string("\x10\0\x03\x01\x02"
+                                               "C",
+                                               6));
   EXPECT_EQ(b.substr(608 + 15, 6), std::string("\x10\0\0\x02\x02N", 6));
   // COD's header block and tree: 300 keys of 4 bytes make leaves of 126, 126
   // and 48 entries at pages 6, 8, 10 under a root at 12 (n = 2, extra child 10).
   const std::size_t h = 4 * 512;
   EXPECT_EQ(u32(b, h), 12u);
-  EXPECT_EQ(b.substr(h + 8, 2), "\x10" "C");
+  EXPECT_EQ(b.substr(h + 8, 2),
+            "\x10"
+            "C");
   EXPECT_EQ(u16(b, h + 12), 4);
   EXPECT_EQ(u16(b, h + 14), 126);
   EXPECT_EQ(u16(b, h + 18), 8);
@@ -214,12 +220,16 @@ TEST(MdxWriter, RejectsTagsItCannotWrite) {
       {"repeated", [](auto& t) { t[1].name = "Cod"; }, "La etiqueta 'Cod' est\xE1 repetida"},
       {"no expression", [](auto& t) { t[2].expression = ""; }, "La expresi\xF3n de la etiqueta 'Qty' no es v\xE1lida"},
       {"short order", [](auto& t) { t[0].order = {0}; }, "Las claves de la etiqueta 'cod' no son coherentes"},
-      {"order out of range", [](auto& t) { t[0].order.assign(3, 7); }, "Las claves de la etiqueta 'cod' no son coherentes"},
-      {"numeric key length", [](auto& t) { t[2].keys.keyLength = 10; }, "Una clave de tipo 'N' y longitud 10 no est\xE1 admitida"},
-      {"too many tags", [](auto& t) {
+      {"order out of range", [](auto& t) { t[0].order.assign(3, 7); },
+       "Las claves de la etiqueta 'cod' no son coherentes"},
+      {"numeric key length", [](auto& t) { t[2].keys.keyLength = 10; },
+       "Una clave de tipo 'N' y longitud 10 no est\xE1 admitida"},
+      {"too many tags",
+       [](auto& t) {
          t.resize(48, t[0]);
          for (std::size_t i = 0; i < t.size(); ++i) t[i].name = fmt::format("T{}", i);
-       }, "Un \xEDndice no admite 48 etiquetas (como m\xE1ximo 47)"},
+       },
+       "Un \xEDndice no admite 48 etiquetas (como m\xE1ximo 47)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -72,10 +72,9 @@ TEST(NumericKey, ReadsFieldTextLikeVal) {
     const char* sameAs;
   };
   const Case cases[] = {
-      {"", "0"},          {"         ", "0"},   {"*********", "0"},  {"-0", "0"},
-      {"0.000", "0"},     {"+5", "5"},          {"5.000", "5"},      {"  -7  ", "-7"},
-      {"12abc", "12"},    {"1.5.2", "1.5"},     {"1e2", "100"},      {"1e", "1"},
-      {"007", "7"},       {"-.5", "-0.5"},
+      {"", "0"},      {"         ", "0"}, {"*********", "0"}, {"-0", "0"},     {"0.000", "0"},
+      {"+5", "5"},    {"5.000", "5"},     {"  -7  ", "-7"},   {"12abc", "12"}, {"1.5.2", "1.5"},
+      {"1e2", "100"}, {"1e", "1"},        {"007", "7"},       {"-.5", "-0.5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hex(encodeNumericKey(std::string_view(c.text))), hex(encodeNumericKey(std::string_view(c.sameAs))))
@@ -87,7 +86,7 @@ TEST(NumericKey, ReadsFieldTextLikeVal) {
 }
 
 TEST(NumericKey, OrdersByValueWithZeroBetweenSigns) {
-  std::vector<std::string> texts = {"123456.125", "-0.001", "0", "100",   "-2995.5", "0.05", "-100",
+  std::vector<std::string> texts = {"123456.125", "-0.001", "0",   "100",  "-2995.5", "0.05", "-100",
                                     "0.001",      "5",      "-20", "0.25", "-0.05",   "1000", "-1000"};
   std::vector<NumericKey> keys;
   for (const auto& t : texts) keys.push_back(encodeNumericKey(std::string_view(t)));
@@ -95,8 +94,8 @@ TEST(NumericKey, OrdersByValueWithZeroBetweenSigns) {
             [](const NumericKey& a, const NumericKey& b) { return compareNumericKeys(a.data(), b.data()) < 0; });
   std::vector<double> values;
   for (const auto& k : keys) values.push_back(decodeNumericKey(k.data()));
-  EXPECT_EQ(values, (std::vector<double>{-2995.5, -1000, -100, -20, -0.05, -0.001, 0, 0.001, 0.05, 0.25, 5, 100,
-                                         1000, 123456.125}));
+  EXPECT_EQ(values, (std::vector<double>{-2995.5, -1000, -100, -20, -0.05, -0.001, 0, 0.001, 0.05, 0.25, 5, 100, 1000,
+                                         123456.125}));
 }
 
 TEST(NumericKey, ComparesKeysOfOtherWritersByValue) {

@@ -26,9 +26,9 @@ namespace {
 using files::MemoryFileSystem;
 using test::put16;
 using test::put32;
+using test::rawDBase3;
 using test::RawField;
 using test::RawLayout;
-using test::rawDBase3;
 
 // A level-7 table of one 8-byte field of `type` ('@' timestamp), one record per value.
 std::string rawLevel7(char type, const std::vector<std::string>& values) {
@@ -131,7 +131,10 @@ TEST(DamagedTable, FailedOpenLeavesTheTableClosedAndItsFilesAsTheyWere) {
         t.Open();
         ADD_FAILURE() << "a damaged index opened";
       } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("da\xF1""ado"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("da\xF1"
+                                             "ado"),
+                  std::string::npos)
+            << e.what();
       }
       EXPECT_FALSE(t.Active());
       EXPECT_THROW(t.Append(), Error);
@@ -205,20 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderDamage,
     ::testing::Values(
         HeaderCase{"Sound", {}, nullptr, nullptr, 3},
-        HeaderCase{"NoEndMark", {.terminator = false}, nullptr,
+        HeaderCase{"NoEndMark",
+                   {.terminator = false},
+                   nullptr,
                    "T.DBF: falta la marca de fin de la cabecera (0x0D); los campos se leen hasta la longitud de la "
                    "cabecera",
                    3},
         // The header length points at the second descriptor: the rows would be
         // read through the wrong fields.
-        HeaderCase{"LengthOneDescriptorShort", {.headerLengthChange = -33},
-                   "Tabla da\xF1""ada: la longitud de la cabecera (64) cae dentro de los descriptores de campo",
-                   nullptr, 0},
-        HeaderCase{"LengthInsideADescriptor", {.headerLengthChange = -17},
-                   "Tabla da\xF1""ada: la longitud de la cabecera (80) cae dentro de los descriptores de campo",
-                   nullptr, 0},
-        HeaderCase{"CountTooSmall", {.count = 2, .eofMark = false}, nullptr,
-                   "T.DBF: la cabecera dice 2 registros, pero el archivo tiene sitio para 3; se leen 2", 2}),
+        HeaderCase{"LengthOneDescriptorShort",
+                   {.headerLengthChange = -33},
+                   "Tabla da\xF1"
+                   "ada: la longitud de la cabecera (64) cae dentro de los descriptores de campo",
+                   nullptr,
+                   0},
+        HeaderCase{"LengthInsideADescriptor",
+                   {.headerLengthChange = -17},
+                   "Tabla da\xF1"
+                   "ada: la longitud de la cabecera (80) cae dentro de los descriptores de campo",
+                   nullptr,
+                   0},
+        HeaderCase{"CountTooSmall",
+                   {.count = 2, .eofMark = false},
+                   nullptr,
+                   "T.DBF: la cabecera dice 2 registros, pero el archivo tiene sitio para 3; se leen 2",
+                   2}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Records after the end mark are old bytes, not a lie of the count.
@@ -237,9 +251,10 @@ TEST(DamagedTable, CountTooSmallWithTheEndMarkAfterTheCountedRows) {
 
 TEST(DamagedTable, FailedReadsNameTheFileTheFieldAndTheRecord) {
   MemoryFileSystem fs;
-  fs.put("C:\\D\\BAD.DBF", rawDBase3({{"NUM", 'N', 8}, {"AMT", 'N', 6, 2}},
-                                     {std::string(" ") + "     123" + "  1.50", std::string(" ") + "44A56677" + "  2.25",
-                                      std::string(" ") + "      77" + "  0.**"}));
+  fs.put("C:\\D\\BAD.DBF",
+         rawDBase3({{"NUM", 'N', 8}, {"AMT", 'N', 6, 2}},
+                   {std::string(" ") + "     123" + "  1.50", std::string(" ") + "44A56677" + "  2.25",
+                    std::string(" ") + "      77" + "  0.**"}));
   Table t(fs);
   t.setTableName("C:\\D\\BAD.DBF");
   t.Open();
@@ -320,8 +335,7 @@ TEST(DamagedTable, OddValuesAreReadAsOthersReadThemAndSaidOnce) {
     }
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Alice|null|12|0.000000", "Bob|12/11/1980|34|29537.000000",
-                                            "Eve|null|78|0.000000", "Ann|null|78|0.000000",
-                                            "Max|null||0.000000"}));
+                                            "Eve|null|78|0.000000", "Ann|null|78|0.000000", "Max|null||0.000000"}));
   // 31 and 30 February (records 5 and 6) are no dates either, and record 6's
   // flag is NUL too, but each field and kind is said once.
   EXPECT_EQ(t.warnings(),
@@ -337,8 +351,11 @@ TEST(DamagedTable, SoundTablesSayNothing) {
   fs.createDirectories("C:\\T");
   Table t(fs);
   t.setTableName("C:\\T\\OK.DBF");
-  t.FieldDefs = {{"COD", FieldKind::String, 4}, {"QTY", FieldKind::Integer}, {"HOURS", FieldKind::Float},
-                 {"DAY", FieldKind::Date},      {"OK", FieldKind::Boolean}};
+  t.FieldDefs = {{"COD", FieldKind::String, 4},
+                 {"QTY", FieldKind::Integer},
+                 {"HOURS", FieldKind::Float},
+                 {"DAY", FieldKind::Date},
+                 {"OK", FieldKind::Boolean}};
   t.CreateTable();
   t.Open();
   for (int i = 0; i < 3; ++i) {
@@ -505,8 +522,8 @@ TEST(DamagedTable, RealWorldSoundTablesDrawNoDamageWarnings) {
     for (t.First(); !t.Eof(); t.Next())
       for (Field& f : t.Fields())
         if (!f.isOpaque()) (void)f.IsNull();
-    for (const char* damage : {"marca de fin de la cabecera", "tiene sitio para", "no es una fecha",
-                               "fuera de rango", "bytes NUL", "marca de borrado"})
+    for (const char* damage : {"marca de fin de la cabecera", "tiene sitio para", "no es una fecha", "fuera de rango",
+                               "bytes NUL", "marca de borrado"})
       EXPECT_FALSE(mentions(t.warnings(), damage)) << joined(t.warnings());
     ++checked;
   }

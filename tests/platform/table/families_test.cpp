@@ -73,7 +73,9 @@ TEST_F(FamiliesTest, EveryFamilyAndType) {
       {"DB4MEMO.DBF", 2, 1, "RATE", "-0.5"},
       {"DB4IDX.DBF", 8, 2, "QTY", "<null>"},
       {"DB4IDX.DBF", 8, 4, "NAME", "\xDAltimo"},
-      {"FOX.DBF", 3, 0, "NAME", "Mar\xED""a"},
+      {"FOX.DBF", 3, 0, "NAME",
+       "Mar\xED"
+       "a"},
       {"FOX.DBF", 3, 1, "RATIO", "-2.5"},
       {"FOX.DBF", 3, 1, "BORN", "31/12/1999"},
       {"FOX.DBF", 3, 2, "RATIO", "<null>"},
@@ -200,26 +202,60 @@ TEST_F(FamiliesTest, DamagedHeaders) {
     const char* error;  // nullptr: readable
     std::size_t rows;
   } cases[] = {
-      {"count too large", "DB4IDX.DBF", [](std::string& b) { b[4] = char(0xFF); b[5] = char(0xFF); }, nullptr, 8},
+      {"count too large", "DB4IDX.DBF",
+       [](std::string& b) {
+         b[4] = char(0xFF);
+         b[5] = char(0xFF);
+       },
+       nullptr, 8},
       {"shorter than header", "DB4IDX.DBF", [](std::string& b) { b.resize(60); },
-       "Tabla da\xF1""ada: el archivo es m\xE1s corto que su cabecera", 0},
+       "Tabla da\xF1"
+       "ada: el archivo es m\xE1s corto que su cabecera",
+       0},
       {"empty file", "DB3.DBF", [](std::string& b) { b.clear(); },
-       "Tabla da\xF1""ada: el archivo es m\xE1s corto que su cabecera", 0},
-      {"header length zero", "DB4IDX.DBF", [](std::string& b) { b[8] = 0; b[9] = 0; },
-       "Tabla da\xF1""ada: la longitud de la cabecera (0) no es v\xE1lida", 0},
-      {"record length too small", "DB4IDX.DBF", [](std::string& b) { b[10] = 20; b[11] = 0; },
-       "Tabla da\xF1""ada: los campos ocupan 34 bytes y el registro s\xF3lo 20", 0},
+       "Tabla da\xF1"
+       "ada: el archivo es m\xE1s corto que su cabecera",
+       0},
+      {"header length zero", "DB4IDX.DBF",
+       [](std::string& b) {
+         b[8] = 0;
+         b[9] = 0;
+       },
+       "Tabla da\xF1"
+       "ada: la longitud de la cabecera (0) no es v\xE1lida",
+       0},
+      {"record length too small", "DB4IDX.DBF",
+       [](std::string& b) {
+         b[10] = 20;
+         b[11] = 0;
+       },
+       "Tabla da\xF1"
+       "ada: los campos ocupan 34 bytes y el registro s\xF3lo 20",
+       0},
       {"unknown type", "DB3.DBF", [](std::string& b) { b[32 + 11] = 0x01; },
-       "Tabla da\xF1""ada: el descriptor de campo 1 no es v\xE1lido (tipo 0x01)", 0},
+       "Tabla da\xF1"
+       "ada: el descriptor de campo 1 no es v\xE1lido (tipo 0x01)",
+       0},
       {"garbage name", "DB3.DBF", [](std::string& b) { b[32] = 0x07; },
-       "Tabla da\xF1""ada: el descriptor de campo 1 tiene un nombre no v\xE1lido", 0},
+       "Tabla da\xF1"
+       "ada: el descriptor de campo 1 tiene un nombre no v\xE1lido",
+       0},
       {"unknown version", "DB3.DBF", [](std::string& b) { b[0] = 0x00; },
-       "Tabla da\xF1""ada: tipo de tabla desconocido (0x00)", 0},
+       "Tabla da\xF1"
+       "ada: tipo de tabla desconocido (0x00)",
+       0},
       {"version lies", "DB3.DBF", [](std::string& b) { b[32 + 32 + 11] = 'I'; },
-       "Tabla da\xF1""ada: una tabla de versi\xF3n 0x03 no puede tener campos de tipo 'I'", 0},
+       "Tabla da\xF1"
+       "ada: una tabla de versi\xF3n 0x03 no puede tener campos de tipo 'I'",
+       0},
       {"no room for the backlink", "VFP.DBF",
-       [](std::string& b) { b[8] = char(32 + 32 * 9 + 1 + 100); b[9] = char((32 + 32 * 9 + 1 + 100) >> 8); },
-       "Tabla da\xF1""ada: la cabecera (421 bytes) no deja sitio al enlace de Visual FoxPro tras los campos", 0},
+       [](std::string& b) {
+         b[8] = char(32 + 32 * 9 + 1 + 100);
+         b[9] = char((32 + 32 * 9 + 1 + 100) >> 8);
+       },
+       "Tabla da\xF1"
+       "ada: la cabecera (421 bytes) no deja sitio al enlace de Visual FoxPro tras los campos",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

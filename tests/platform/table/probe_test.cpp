@@ -87,9 +87,12 @@ TEST_F(ProbeTest, AnotherEngineReadsOurTableAndIndex) {
     t.FieldByName("NOMBRE").SetAsString(names[i % 4]);
     t.FieldByName("CODVALEN").SetAsString(fmt::format("{}ESO{:03}", 1 + i % 4, (i * 37) % 200));
     if (i % 7) t.FieldByName("NHORAS").SetAsFloat((i % 9) * 0.5);
-    if (i == 1) t.FieldByName("QTY").SetAsInteger(std::numeric_limits<std::int32_t>::min());
-    else if (i == 2) t.FieldByName("QTY").SetAsInteger(std::numeric_limits<std::int32_t>::max());
-    else if (i % 11) t.FieldByName("QTY").SetAsInteger((i * 7919) % 601 - 300);
+    if (i == 1)
+      t.FieldByName("QTY").SetAsInteger(std::numeric_limits<std::int32_t>::min());
+    else if (i == 2)
+      t.FieldByName("QTY").SetAsInteger(std::numeric_limits<std::int32_t>::max());
+    else if (i % 11)
+      t.FieldByName("QTY").SetAsInteger((i * 7919) % 601 - 300);
     t.FieldByName("OK").SetAsBoolean(i % 3 == 0);
     if (i % 5) t.FieldByName("FECHA").SetAsDateTime(36526 + i);
     t.Post();

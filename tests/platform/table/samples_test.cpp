@@ -147,11 +147,13 @@ TEST_F(SampleTest, EveryFamilyAndType) {
 TEST_F(SampleTest, MissingCompanionsAreReportedNotFatal) {
   rows(sample("DB4NOMDX.DBF"));
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0],
-            "DB4NOMDX.DBF: falta el \xEDndice de producci\xF3n DB4NOMDX.MDX; la tabla se lee en el orden de grabaci\xF3n");
+  EXPECT_EQ(
+      warnings[0],
+      "DB4NOMDX.DBF: falta el \xEDndice de producci\xF3n DB4NOMDX.MDX; la tabla se lee en el orden de grabaci\xF3n");
   rows(realworld("db3_memo_missing.dbf"));
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "db3_memo_missing.dbf: falta el archivo de memos db3_memo_missing.dbt; los campos memo no se leen");
+  EXPECT_EQ(warnings[0],
+            "db3_memo_missing.dbf: falta el archivo de memos db3_memo_missing.dbt; los campos memo no se leen");
   rows(sample("DB3BAD.DBF"));  // count 5, 3 records in the file
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "DB3BAD.DBF: la cabecera dice 5 registros, pero el archivo s\xF3lo contiene 3; se leen 3");
@@ -198,10 +200,15 @@ TEST_F(SampleTest, DamagedTablesAreRefusedByName) {
     const char* file;
     const char* text;
   } cases[] = {
-      {"dmg_header_shifted.dbf", "Tabla da\xF1""ada: el descriptor de campo 1 tiene un nombre no v\xE1lido"},
-      {"dmg_version_lies.dbf", "Tabla da\xF1""ada: una tabla de versi\xF3n 0x03 no puede tener campos de tipo 'I'"},
+      {"dmg_header_shifted.dbf",
+       "Tabla da\xF1"
+       "ada: el descriptor de campo 1 tiene un nombre no v\xE1lido"},
+      {"dmg_version_lies.dbf",
+       "Tabla da\xF1"
+       "ada: una tabla de versi\xF3n 0x03 no puede tener campos de tipo 'I'"},
       {"dmg_vfp_header_short.dbf",
-       "Tabla da\xF1""ada: la cabecera (705 bytes) no deja sitio al enlace de Visual FoxPro tras los campos"},
+       "Tabla da\xF1"
+       "ada: la cabecera (705 bytes) no deja sitio al enlace de Visual FoxPro tras los campos"},
   };
   for (const Case& c : cases) {
     const std::string path = realworld(c.file);
@@ -226,19 +233,48 @@ TEST_F(SampleTest, DamagedHeadersFromASoundTable) {
     std::size_t rows;
   } cases[] = {
       {"truncated records", [](std::string& b) { b.resize(289 + 99 * 10 + 50); }, nullptr, 10},
-      {"count too large", [](std::string& b) { b[4] = char(0xFF); b[5] = char(0xFF); }, nullptr, 300},
+      {"count too large",
+       [](std::string& b) {
+         b[4] = char(0xFF);
+         b[5] = char(0xFF);
+       },
+       nullptr, 300},
       {"shorter than header", [](std::string& b) { b.resize(100); },
-       "Tabla da\xF1""ada: el archivo es m\xE1s corto que su cabecera", 0},
-      {"header length zero", [](std::string& b) { b[8] = 0; b[9] = 0; },
-       "Tabla da\xF1""ada: la longitud de la cabecera (0) no es v\xE1lida", 0},
-      {"record length too small", [](std::string& b) { b[10] = 50; b[11] = 0; },
-       "Tabla da\xF1""ada: los campos ocupan 99 bytes y el registro s\xF3lo 50", 0},
+       "Tabla da\xF1"
+       "ada: el archivo es m\xE1s corto que su cabecera",
+       0},
+      {"header length zero",
+       [](std::string& b) {
+         b[8] = 0;
+         b[9] = 0;
+       },
+       "Tabla da\xF1"
+       "ada: la longitud de la cabecera (0) no es v\xE1lida",
+       0},
+      {"record length too small",
+       [](std::string& b) {
+         b[10] = 50;
+         b[11] = 0;
+       },
+       "Tabla da\xF1"
+       "ada: los campos ocupan 99 bytes y el registro s\xF3lo 50",
+       0},
       {"unknown type", [](std::string& b) { b[32 + 11] = 0x01; },
-       "Tabla da\xF1""ada: el descriptor de campo 1 no es v\xE1lido (tipo 0x01)", 0},
+       "Tabla da\xF1"
+       "ada: el descriptor de campo 1 no es v\xE1lido (tipo 0x01)",
+       0},
       {"garbage name", [](std::string& b) { b[32] = 0x07; },
-       "Tabla da\xF1""ada: el descriptor de campo 1 tiene un nombre no v\xE1lido", 0},
-      {"unknown version", [](std::string& b) { b[0] = 0x00; }, "Tabla da\xF1""ada: tipo de tabla desconocido (0x00)", 0},
-      {"empty file", [](std::string& b) { b.clear(); }, "Tabla da\xF1""ada: el archivo es m\xE1s corto que su cabecera", 0},
+       "Tabla da\xF1"
+       "ada: el descriptor de campo 1 tiene un nombre no v\xE1lido",
+       0},
+      {"unknown version", [](std::string& b) { b[0] = 0x00; },
+       "Tabla da\xF1"
+       "ada: tipo de tabla desconocido (0x00)",
+       0},
+      {"empty file", [](std::string& b) { b.clear(); },
+       "Tabla da\xF1"
+       "ada: el archivo es m\xE1s corto que su cabecera",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,9 +21,8 @@ class TableTest : public ::testing::Test {
     fs.createDirectories("C:\\T");
     Table t(fs);
     t.setTableName(path);
-    t.FieldDefs = {{"COD", FieldKind::String, 4},  {"NOMBRE", FieldKind::String, 10},
-                   {"NHORAS", FieldKind::Float},   {"QTY", FieldKind::Integer},
-                   {"OK", FieldKind::Boolean},     {"DIA", FieldKind::Date}};
+    t.FieldDefs = {{"COD", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 10}, {"NHORAS", FieldKind::Float},
+                   {"QTY", FieldKind::Integer},   {"OK", FieldKind::Boolean},        {"DIA", FieldKind::Date}};
     if (indexed) t.IndexDefs = {{"COD", "COD"}, {"QTY", "QTY"}};
     t.CreateTable();
   }
@@ -185,9 +184,9 @@ TEST_F(TableTest, NumbersAreStoredCorrectlyRounded) {
     const char* d0;  // N 6.0
     const char* f;   // N 18.8
   } cases[] = {
-      {2.5, "    2.50", "     2", "        2.50000000"},       // a tie goes to the even neighbour
+      {2.5, "    2.50", "     2", "        2.50000000"},  // a tie goes to the even neighbour
       {0.125, "    0.12", "     0", "        0.12500000"},
-      {-0.0, "    0.00", "     0", "        0.00000000"},      // no negative zero
+      {-0.0, "    0.00", "     0", "        0.00000000"},  // no negative zero
       {-3.5, "   -3.50", "    -4", "       -3.50000000"},
       {0.1, "    0.10", "     0", "        0.10000000"},
       {1e-9, "    0.00", "     0", "        0.00000000"},
@@ -220,13 +219,27 @@ TEST_F(TableTest, WholeNumbersAreStoredAsTheirFloatForm) {
   fs.createDirectories("C:\\T");
   Table t(fs);
   t.setTableName("C:\\T\\N.DBF");
-  t.FieldDefs = {{"D2", FieldKind::Numeric, 8, 2}, {"D0", FieldKind::Numeric, 6, 0}, {"Q", FieldKind::Numeric, 3, 0},
+  t.FieldDefs = {{"D2", FieldKind::Numeric, 8, 2},
+                 {"D0", FieldKind::Numeric, 6, 0},
+                 {"Q", FieldKind::Numeric, 3, 0},
                  {"I", FieldKind::Integer}};
   t.CreateTable();
   t.Open();
   t.Append();
-  const std::int32_t values[] = {0,    7,      -7,     99,     -99,     999,  -100, 1000,
-                                 12345, -12345, 123456, 999999, -99999, std::numeric_limits<std::int32_t>::min(),
+  const std::int32_t values[] = {0,
+                                 7,
+                                 -7,
+                                 99,
+                                 -99,
+                                 999,
+                                 -100,
+                                 1000,
+                                 12345,
+                                 -12345,
+                                 123456,
+                                 999999,
+                                 -99999,
+                                 std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()};
   // The field's bytes after the write, or the error's text.
   auto stored = [&](Field& field, auto write) {

@@ -23,15 +23,19 @@ struct FullStopCase {
 TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterThePoint) {
   const std::vector<FullStopCase> cases = {
       {"No se encuentra el campo 'DNI'", "", "No se encuentra el campo 'DNI'"},  // ' is 0x27
-      {"Tabla da\xF1""ada: sin campos", "", "Tabla da\xF1""ada: sin campos."},
+      {"Tabla da\xF1"
+       "ada: sin campos",
+       "",
+       "Tabla da\xF1"
+       "ada: sin campos."},
       {"Ya termina.", "", "Ya termina."},
       {"Entre (par\xE9ntesis)", "", "Entre (par\xE9ntesis)"},  // ')' sorts before '.'
       {"Cuidado!", "", "Cuidado!"},
-      {"con guion-", "", "con guion-"},                   // '-' is 0x2D
-      {"barra/", "", "barra/."},                          // '/' is 0x2F
+      {"con guion-", "", "con guion-"},  // '-' is 0x2D
+      {"barra/", "", "barra/."},         // '/' is 0x2F
       {"valor 7", "", "valor 7."},
       {"\xBFQu\xE9?", "", "\xBFQu\xE9?."},
-      {"acaba en \xF1", "", "acaba en \xF1."},            // a byte above 0x7F sorts after '.'
+      {"acaba en \xF1", "", "acaba en \xF1."},  // a byte above 0x7F sorts after '.'
       {"con blanco ", "", "con blanco "},
       {"", "", ""},
       {"No se puede abrir", "C:\\HXTEMP\\PROFT.DBF", "No se puede abrir.\nC:\\HXTEMP\\PROFT.DBF"},
@@ -76,7 +80,9 @@ SeenBox answerWithAceptar(QWidget* modal) {
 TEST(MessageBoxes, NoticeHasTheTitleAndOneAceptarButton) {
   SeenBox seen;
   test::ModalAnswer answer([&](QWidget* modal) { seen = answerWithAceptar(modal); });
-  showNotice(nullptr, "Proceso finalizado\n\rCompa\xF1\xED""a");
+  showNotice(nullptr,
+             "Proceso finalizado\n\rCompa\xF1\xED"
+             "a");
   EXPECT_EQ(answer.answered(), 1);
   EXPECT_EQ(seen.caption, QStringLiteral("TransHorvexValencia"));
   EXPECT_EQ(seen.text, QStringLiteral("Proceso finalizado\nCompañía"));

@@ -23,8 +23,8 @@ class NavigatorTest : public ::testing::Test {
                         {{"HORA", table::FieldKind::Integer}, {"HORAINI", table::FieldKind::String, 5}}, rows);
     plantilla.setTableName("C:\\HXTEMP\\PLANTI.DBF");
     plantilla.Open();
-    model = std::make_unique<TableModel>(plantilla, std::vector<GridColumn>{{"HORA", 7, "HORA", true},
-                                                                            {"HORAINI", 20, "INICIO"}});
+    model = std::make_unique<TableModel>(plantilla,
+                                         std::vector<GridColumn>{{"HORA", 7, "HORA", true}, {"HORAINI", 20, "INICIO"}});
     navigator.setModel(model.get());
   }
   void press(Navigator::Button b) { QTest::mouseClick(navigator.button(b), Qt::LeftButton); }
@@ -37,9 +37,9 @@ class NavigatorTest : public ::testing::Test {
 
 TEST_F(NavigatorTest, MovingButtonsGoWhereTheySayAndStopAtTheEnds) {
   const std::vector<std::pair<Navigator::Button, int>> steps = {
-      {Navigator::ForwardTen, 10}, {Navigator::Next, 11},      {Navigator::ForwardTen, 21},
-      {Navigator::ForwardTen, 24}, {Navigator::Prior, 23},     {Navigator::BackTen, 13},
-      {Navigator::First, 0},       {Navigator::Last, 24},      {Navigator::BackTen, 14},
+      {Navigator::ForwardTen, 10}, {Navigator::Next, 11},  {Navigator::ForwardTen, 21},
+      {Navigator::ForwardTen, 24}, {Navigator::Prior, 23}, {Navigator::BackTen, 13},
+      {Navigator::First, 0},       {Navigator::Last, 24},  {Navigator::BackTen, 14},
   };
   for (const auto& [button, row] : steps) {
     press(button);

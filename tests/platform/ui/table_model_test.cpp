@@ -20,13 +20,14 @@ class TableModelTest : public ::testing::Test {
   static constexpr const char* kPath = "C:\\HXTEMP\\PROFT.DBF";
   TableModelTest() {
     fs.createDirectories("C:\\HXTEMP");
-    th::test::makeTable(fs, kPath,
-                        {{"ABREV", FieldKind::String, 4},
-                         {"NOMBRE", FieldKind::String, 40},
-                         {"DNI", FieldKind::Integer}},
-                        {{"GLJ", "GARCIA LOPEZ, JUAN", "111"},
-                         {"PNA", "PE\xD1""A SOLER, ANA", "0"},
-                         {"RMC", "RUIZ MARTI, CARLOS", ""}});
+    th::test::makeTable(
+        fs, kPath, {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}, {"DNI", FieldKind::Integer}},
+        {{"GLJ", "GARCIA LOPEZ, JUAN", "111"},
+         {"PNA",
+          "PE\xD1"
+          "A SOLER, ANA",
+          "0"},
+         {"RMC", "RUIZ MARTI, CARLOS", ""}});
     proft.setTableName(kPath);
     proft.Open();
   }
@@ -37,9 +38,7 @@ class TableModelTest : public ::testing::Test {
     proft.Close();
     return th::test::readTable(fs, kPath).at(row).at(field);
   }
-  static QString text(const TableModel& m, int row, int column) {
-    return m.data(m.index(row, column)).toString();
-  }
+  static QString text(const TableModel& m, int row, int column) { return m.data(m.index(row, column)).toString(); }
 
   files::MemoryFileSystem fs;
   table::Table proft{fs};
