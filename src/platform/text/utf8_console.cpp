@@ -1,8 +1,9 @@
 #include "platform/text/utf8_console.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
 #endif
 
 namespace th::text {
