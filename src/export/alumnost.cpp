@@ -20,7 +20,9 @@
 // Fields that a table may lack are looked up where the walk would first read
 // them, so a broken table fails at the same student with the engine's error.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -190,6 +192,58 @@ class ShiftLookup {
   std::vector<std::string> turnos_;
 };
 
+// Subjects by the stored bytes of a short character field (up to 8 bytes, as
+// one number): open addressing, grown at half full.
+class SubjectMemo {
+ public:
+  static constexpr std::int32_t kUnknown = -3;
+
+  static std::uint64_t load(const std::uint8_t* p, int size) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, std::size_t(size));
+    return v;
+  }
+
+  // The slot of `bytes`, kUnknown when new.
+  std::int32_t& at(std::uint64_t bytes) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    std::size_t i = slotOf(bytes);
+    while (slots_[i].used && slots_[i].bytes != bytes) i = (i + 1) & (slots_.size() - 1);
+    if (!slots_[i].used) {
+      slots_[i] = {bytes, kUnknown, true};
+      ++used_;
+    }
+    return slots_[i].subject;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t bytes = 0;
+    std::int32_t subject = kUnknown;
+    bool used = false;
+  };
+
+  std::size_t slotOf(std::uint64_t bytes) const {
+    return std::size_t((bytes * 0x9E3779B97F4A7C15ull) >> shift_) & (slots_.size() - 1);
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const Slot& s : old) {
+      if (!s.used) continue;
+      std::size_t i = slotOf(s.bytes);
+      while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
 // The asigalum rows of one student, as the filter "Codigo= '<code>'" on the
 // component lets them through, each resolved to a subject of ASIGVALT.
 class StudentSubjects {
@@ -255,6 +309,13 @@ class StudentSubjects {
     const Field* codasig = asigalum_.FindField("Codasig");
     std::string scratch;
     std::vector<std::int32_t> rowStudent, rowSubject;
+    const std::uint32_t rows = asigalum_.RecordCount();
+    rowStudent.reserve(rows);
+    rowSubject.reserve(rows);
+    // The subject depends on the field's stored bytes alone: a plain character
+    // field of up to 8 bytes is resolved once per distinct value.
+    const bool byBytes = codasig && codasig->type() == 'C' && codasig->info().nullBit < 0 && codasig->size() <= 8;
+    SubjectMemo memo;
     // A student's rows usually follow each other: look the code up only when
     // it changes.
     auto it = studentOf_.end();
@@ -263,7 +324,14 @@ class StudentSubjects {
       if (it == studentOf_.end() || it->first != code)
         it = studentOf_.try_emplace(std::string(code), std::int32_t(studentOf_.size())).first;
       rowStudent.push_back(it->second);
-      rowSubject.push_back(codasig ? codes_.find(codasig->AsStringView(scratch)) : kFieldMissing);
+      if (byBytes) {
+        const std::uint64_t bytes = memo.load(asigalum_.rowBytes() + codasig->info().offset, codasig->size());
+        std::int32_t& subject = memo.at(bytes);
+        if (subject == SubjectMemo::kUnknown) subject = codes_.find(codasig->text());
+        rowSubject.push_back(subject);
+      } else {
+        rowSubject.push_back(codasig ? codes_.find(codasig->AsStringView(scratch)) : kFieldMissing);
+      }
     }
     asigalum_.setFiltered(true);
 

@@ -15,6 +15,45 @@
 
 namespace th::table {
 
+namespace {
+
+// A whole-number or decimal field read in one pass over its bytes: blanks, a
+// sign, digits with at most one point, blanks. Gives the value text() and
+// codec::plainDecimal would give, or false for everything else (empty, NULs
+// at the end, more than 18 digits, other characters), which the general path
+// reads.
+bool plainNumber(const std::uint8_t* p, int size, std::uint64_t& digits, int& decimals, bool& negative) {
+  if (size <= 0 || p[size - 1] == 0) return false;
+  int i = 0;
+  while (i < size && p[i] == ' ') ++i;
+  negative = false;
+  if (i < size && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+  digits = 0;
+  decimals = 0;
+  int count = 0;
+  bool point = false;
+  for (; i < size; ++i) {
+    const std::uint8_t c = p[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 18) return false;
+      digits = digits * 10 + std::uint64_t(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  for (; i < size; ++i)
+    if (p[i] != ' ' && p[i] != 0) return false;
+  return count > 0;
+}
+
+}  // namespace
+
+Field::Field(Table& table, int index, const FieldInfo& info, bool visualFoxPro)
+    : table_(&table), row_(table.rowSlot()), index_(index), info_(info), vfp_(visualFoxPro) {}
+
 const std::uint8_t* Field::bytes() const {
   const std::uint8_t* row = table_->rowBytes();
   if (!row) throw Error(msg::kTableNotOpen);
@@ -71,7 +110,7 @@ bool Field::IsNull() const {
   }
 }
 
-std::string_view Field::text() const {
+std::string_view Field::textOther() const {
   const FieldInfo& f = info();
   if (f.nullBit >= 0 && table_->nullFlag(f.nullBit)) return {};
   const std::uint8_t* p = bytes();
@@ -195,6 +234,17 @@ std::string Field::AsString() const {
 
 std::int32_t Field::AsInteger() const {
   const FieldInfo& f = info();
+  if ((f.type == 'N' || f.type == 'F') && f.decimals == 0 && f.nullBit < 0 && *row_) {
+    // Walks read whole numbers on every row: straight from the bytes.
+    std::uint64_t digits;
+    int decimals;
+    bool negative;
+    const std::uint8_t* p = *row_ + f.offset;
+    if (plainNumber(p, f.size, digits, decimals, negative) && decimals == 0 && digits <= 2147483647u)
+      return negative ? -std::int32_t(digits) : std::int32_t(digits);
+    // An empty field reads as 0.
+    if (p[f.size - 1] != 0 && codec::allBlank(p, f.size)) return 0;
+  }
   switch (f.type) {
     case 'C':
     case 'V': return text::strToInt(text());
@@ -225,8 +275,19 @@ std::int32_t Field::AsInteger() const {
 
 double Field::AsFloat() const {
   const FieldInfo& f = info();
-  if ((f.type == 'N' || f.type == 'F') && f.nullBit < 0) {
-    // Walks read numbers on every row: go straight from the bytes.
+  if ((f.type == 'N' || f.type == 'F') && f.nullBit < 0 && *row_) {
+    // Walks read numbers on every row: go straight from the bytes, as
+    // codec::plainDecimal reads them.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t digits;
+    int decimals;
+    bool negative;
+    if (plainNumber(*row_ + f.offset, f.size, digits, decimals, negative) && digits <= (std::uint64_t(1) << 53) &&
+        decimals <= 22) {
+      const double value = double(digits) / kPow10[decimals];
+      return negative ? -value : value;
+    }
     double value;
     if (codec::plainDecimal(text(), &value)) return value;
   }

@@ -28,8 +28,7 @@ class Table;
 
 class Field {
  public:
-  Field(Table& table, int index, const FieldInfo& info, bool visualFoxPro)
-      : table_(&table), index_(index), info_(info), vfp_(visualFoxPro) {}
+  Field(Table& table, int index, const FieldInfo& info, bool visualFoxPro);
 
   const FieldInfo& info() const { return info_; }
   const std::string& name() const { return info().name; }
@@ -50,8 +49,17 @@ class Field {
   double AsDateTime() const;
   bool AsBoolean() const;
   // The stored text without trailing blanks, as a view into the row (character
-  // and numeric fields): the cheap read for hot loops.
-  std::string_view text() const;
+  // and numeric fields): the cheap read for hot loops. A plain character field
+  // is read here, inline; the other kinds in textOther().
+  std::string_view text() const {
+    if (info_.type == 'C' && info_.nullBit < 0 && *row_) {
+      const std::uint8_t* p = *row_ + info_.offset;
+      int n = info_.size;
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+      return {reinterpret_cast<const char*>(p), std::size_t(n)};
+    }
+    return textOther();
+  }
   // AsString without allocating where the row holds the text as it reads
   // (character and whole-number fields); other kinds are converted into
   // `scratch`. The view lasts until the row or `scratch` changes.
@@ -67,6 +75,7 @@ class Field {
 
  private:
   const std::uint8_t* bytes() const;
+  std::string_view textOther() const;
   std::uint8_t* writableBytes();
   std::optional<double> number() const;
   std::optional<double> storedDate() const;
@@ -74,6 +83,7 @@ class Field {
   [[noreturn]] void cannot(const char* kind) const;
 
   Table* table_;
+  const std::uint8_t* const* row_;  // the table's current row (Table::rowBytes)
   int index_;
   FieldInfo info_;  // a copy: the field stays readable as an object after Close
   bool vfp_;        // Visual FoxPro: B is a double, not a binary memo

@@ -410,6 +410,20 @@ void Table::First() {
 }
 
 void Table::Next() {
+  // The walk's common case: browsing in stored order without a filter, the
+  // next record live and in the file's window.
+  if (state_ == State::Browse && !eof_ && recno_ != 0 && !filter_ && !(index_ && index_->active >= 0)) {
+    const std::size_t p = position_ + 1;
+    if (p < file_->count()) {
+      const std::uint8_t* record = file_->read(std::uint32_t(p + 1));
+      if (record && record[0] == kLive) {
+        current_ = record;
+        recno_ = std::uint32_t(p + 1);
+        position_ = p;
+        return;
+      }
+    }
+  }
   requireOpen();
   postPending();
   prepareOrder();

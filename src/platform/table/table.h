@@ -162,6 +162,7 @@ class Table {
 
   // For Field.
   const std::uint8_t* rowBytes() const { return current_; }
+  const std::uint8_t* const* rowSlot() const { return &current_; }
   std::uint8_t* editableRow();
   bool nullFlag(int bit) const;
   // The record number of the row that field reads see (a peeked row's while a
