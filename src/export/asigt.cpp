@@ -183,7 +183,23 @@ void Exportador::ExportarAsignaciones() {
       turno(asigt, "TURNO"), nivel(asigt, "NIVEL"), curso(asigt, "CURSO"), grupo(asigt, "GRUPO"), horas(asigt, "HORAS"),
       sesiones(asigt, "SESIONES");
   std::string codeScratch, subjectScratch;
+  // horgrup repeats a (Codgrup, Codasig, Dni) on every period it is taught.
+  // What a row adds depends on those stored bytes alone (the lookups are
+  // built once), and a row whose bytes came before adds nothing: its
+  // combination was written then. Such rows are skipped before any lookup;
+  // the first row, which looks the fields up, is never skipped. A table
+  // with NULL flags reads the same bytes differently, and is walked whole.
+  const bool skipRepeats = horgrup.header().nullFlagsField < 0;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> seenRows;
+  std::string rowKey;
   for (; !horgrup.Eof(); horgrup.Next()) {
+    if (dni && skipRepeats) {
+      const auto* row = reinterpret_cast<const char*>(horgrup.rowBytes());
+      rowKey.clear();
+      for (const Field* f : {codgrup, codasig, dni}) rowKey.append(row + f->info().offset, std::size_t(f->size()));
+      if (seenRows.contains(rowKey)) continue;
+      seenRows.insert(rowKey);
+    }
     if (!codgrup) {
       codgrup = &horgrup.FieldByName("Codgrup");
       codasig = &horgrup.FieldByName("Codasig");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/error.h"
@@ -85,10 +86,76 @@ int compareKeys(char keyType, std::uint8_t language, int keyLength, const std::u
   return compareCharKeys(language, sa, sb);
 }
 
+namespace {
+
+// A key of up to 16 bytes as two big-endian words, and its position.
+struct WideItem {
+  std::uint64_t high, low;
+  std::uint32_t position;
+};
+
+// Stable least-significant-byte-first radix sort of the items by (high, low):
+// a pass per byte, skipping the bytes every item shares. Items that start in
+// position order end in (key, position) order.
+void radixSort(std::vector<WideItem>& items, bool twoWords) {
+  const std::size_t n = items.size();
+  const int words = twoWords ? 2 : 1;
+  // counts[w * 8 + b][v]: items whose byte b (0 = least significant) of word w is v.
+  std::vector<std::array<std::uint32_t, 256>> counts(std::size_t(words) * 8);
+  for (auto& c : counts) c.fill(0);
+  for (const WideItem& item : items) {
+    for (int b = 0; b < 8; ++b) ++counts[std::size_t(b)][(item.high >> (8 * b)) & 0xFF];
+    if (twoWords)
+      for (int b = 0; b < 8; ++b) ++counts[std::size_t(8 + b)][(item.low >> (8 * b)) & 0xFF];
+  }
+  std::vector<WideItem> other(n);
+  auto pass = [&](std::size_t digit, bool lowWord, int shift) {
+    auto& count = counts[digit];
+    for (std::uint32_t c : count)
+      if (c == n) return;  // every item has the same byte here
+    std::array<std::size_t, 256> next{};
+    std::size_t sum = 0;
+    for (std::size_t v = 0; v < 256; ++v) {
+      next[v] = sum;
+      sum += count[v];
+    }
+    for (const WideItem& item : items) {
+      const std::uint64_t word = lowWord ? item.low : item.high;
+      other[next[(word >> shift) & 0xFF]++] = item;
+    }
+    items.swap(other);
+  };
+  if (twoWords)
+    for (int b = 0; b < 8; ++b) pass(std::size_t(8 + b), true, 8 * b);
+  for (int b = 0; b < 8; ++b) pass(std::size_t(b), false, 8 * b);
+}
+
+std::uint64_t wordOf(const std::uint8_t* form, int from, int length) {
+  std::uint64_t word = 0;
+  for (int j = from; j < from + 8; ++j) word = (word << 8) | (j < length ? form[j] : 0);
+  return word;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> sortedOrder(const KeySet& keys) {
   checkKeySet(keys, "");
   const std::vector<std::uint8_t> forms = sortForms(keys);
   const int length = keys.keyLength;
+  // Keys of up to 16 bytes whose record numbers rise with their position (as
+  // the engine collects them) are sorted by radix: stable, so equal keys stay
+  // in record number order, and linear in the number of keys.
+  if (length <= 16 && std::is_sorted(keys.recnos.begin(), keys.recnos.end())) {
+    std::vector<WideItem> items(keys.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::uint8_t* form = forms.data() + i * std::size_t(length);
+      items[i] = {wordOf(form, 0, length), length > 8 ? wordOf(form, 8, length) : 0, std::uint32_t(i)};
+    }
+    radixSort(items, length > 8);
+    std::vector<std::uint32_t> order(items.size());
+    std::transform(items.begin(), items.end(), order.begin(), [](const WideItem& item) { return item.position; });
+    return order;
+  }
   struct Item {
     std::uint64_t prefix;
     std::uint32_t position;

@@ -31,6 +31,50 @@ TEST(KeySet, NumericFieldsSortByValueWithBlanksAsZero) {
   EXPECT_EQ(recnosInOrder(keys), (std::vector<std::uint32_t>{5, 3, 8, 2, 6, 4, 7, 1}));
 }
 
+TEST(KeySet, OrderFollowsTheKeyComparisonThenTheRecordNumber) {
+  // Many equal keys and keys alike in their first bytes, collated (accents,
+  // case) and numeric, short and long: each order must be a permutation in
+  // which every neighbour pair is in (compareKeys, record number) order.
+  struct Case {
+    char type;
+    int length;
+    std::uint8_t language;
+  };
+  const Case cases[] = {{'C', 1, 0x58},  {'C', 4, 0x58},  {'C', 8, 0x58},  {'C', 10, 0x58}, {'C', 10, 0},
+                        {'C', 16, 0x58}, {'C', 17, 0x58}, {'C', 40, 0x58}, {'N', 12, 0x58}};
+  const std::string letters = "aAbB\xE1\xC1 0-9.";
+  std::uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const Case& c : cases) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < 3000; ++i) {
+      std::string field;
+      if (c.type == 'N') {
+        field = fmt::format("{:>10}", fmt::format("{}.{}", int(next() % 200) - 100, next() % 10));
+      } else {
+        for (int j = 0; j < c.length; ++j)
+          field += j < c.length - 3 && next() % 4 != 0 ? 'X' : letters[next() % letters.size()];
+      }
+      fields.push_back(field);
+    }
+    const KeySet keys = keySetOf(c.type, c.length, c.language, fields);
+    const std::vector<std::uint32_t> order = sortedOrder(keys);
+    ASSERT_EQ(order.size(), fields.size()) << c.type << c.length;
+    std::vector<bool> seen(order.size());
+    for (std::uint32_t position : order) {
+      ASSERT_LT(position, order.size());
+      ASSERT_FALSE(seen[position]);
+      seen[position] = true;
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const int compared =
+          compareKeys(keys.keyType, keys.language, keys.keyLength, keys.key(order[i - 1]), keys.key(order[i]));
+      ASSERT_LE(compared, 0) << c.type << c.length << " at " << i;
+      if (compared == 0) ASSERT_LT(keys.recnos[order[i - 1]], keys.recnos[order[i]]) << c.type << c.length;
+    }
+  }
+}
+
 TEST(KeySet, FindKeyPadsOrCutsCharacterValues) {
   const KeySet keys = keySetOf('C', 4, 0x58, {"ABC ", "AB  ", "B   ", "AB  ", "ABCD"});
   const std::vector<std::uint32_t> order = sortedOrder(keys);  // AB#2 AB#4 ABC#1 ABCD#5 B#3
