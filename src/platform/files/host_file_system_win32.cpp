@@ -231,6 +231,19 @@ bool HostFileSystem::fileExists(const std::string& path) {
   }
 }
 
+std::optional<std::int64_t> HostFileSystem::modifiedTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  try {
+    if (!::GetFileAttributesExW(wideFromUtf8(hostPath(path)).c_str(), GetFileExInfoStandard, &data) ||
+        isDirectory(data.dwFileAttributes))
+      return std::nullopt;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  // 100-nanosecond ticks since 1601: a number that grows with time.
+  return (std::int64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 bool HostFileSystem::directoryExists(const std::string& path) {
   try {
     return isDirectory(attributesOf(wideFromUtf8(hostPath(path))));
