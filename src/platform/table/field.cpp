@@ -24,29 +24,30 @@ namespace {
 // reads.
 bool plainNumber(const std::uint8_t* p, int size, std::uint64_t& digits, int& decimals, bool& negative) {
   if (size <= 0 || p[size - 1] == 0) return false;
-  int i = 0;
-  while (i < size && p[i] == ' ') ++i;
+  const std::uint8_t* q = p;
+  const std::uint8_t* const end = p + size;
+  // Numbers are stored right-aligned: skip the blanks a word at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  for (std::uint64_t word; end - q >= 8 && (std::memcpy(&word, q, 8), word == kBlanks);) q += 8;
+  while (q < end && *q == ' ') ++q;
   negative = false;
-  if (i < size && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
-  digits = 0;
+  if (q < end && (*q == '-' || *q == '+')) negative = *q++ == '-';
+  // More than 19 digits wrap the unsigned value, but are refused below.
+  std::uint64_t value = 0;
+  const std::uint8_t* const whole = q;
+  while (q < end && std::uint8_t(*q - '0') < 10) value = value * 10 + std::uint64_t(*q++ - '0');
+  std::ptrdiff_t count = q - whole;
   decimals = 0;
-  int count = 0;
-  bool point = false;
-  for (; i < size; ++i) {
-    const std::uint8_t c = p[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 18) return false;
-      digits = digits * 10 + std::uint64_t(c - '0');
-      decimals += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  if (q < end && *q == '.') {
+    const std::uint8_t* const fraction = ++q;
+    while (q < end && std::uint8_t(*q - '0') < 10) value = value * 10 + std::uint64_t(*q++ - '0');
+    decimals = int(q - fraction);
+    count += q - fraction;
   }
-  for (; i < size; ++i)
-    if (p[i] != ' ' && p[i] != 0) return false;
-  return count > 0;
+  if (count == 0 || count > 18) return false;
+  while (q < end && (*q == ' ' || *q == 0)) ++q;
+  digits = value;
+  return q == end;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // engine reads despite damage (a missing header end mark, a record count the
 // file contradicts, unreadable dates, NULs in numbers or deletion flags) is
 // said in the table's warnings.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/error.h"
@@ -310,6 +312,69 @@ TEST(DamagedTable, FailedReadsNameTheFileTheFieldAndTheRecord) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "'9999999999' no es un valor entero v\xE1lido");
     EXPECT_EQ(e.detail(), "C:\\D\\BIG.DBF, campo NUM, registro 1");
+  }
+}
+
+TEST(DamagedTable, StoredNumbersReadAsTheirText) {
+  // Texts other writers leave in a 24-byte numeric field without decimals:
+  // right or left aligned, signed, with a point or a comma, more digits than
+  // a double holds exactly.
+  struct Case {
+    const char* stored;
+    double asFloat;
+    std::optional<std::int32_t> asInteger;  // none: refused as no whole number
+  };
+  const Case cases[] = {
+      {"12", 12, 12},
+      {"-12", -12, -12},
+      {"+12", 12, 12},
+      {"12.5", 12.5, 12},
+      {"13.5", 13.5, 14},
+      {"5.", 5, 5},
+      {".5", 0.5, 0},
+      {"-0.25", -0.25, 0},
+      {"1,5", 1.5, 2},
+      {"", 0, 0},
+      {"00000000000000000042", 42, 42},
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", -2147483648.0, std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", 2147483648.0, std::nullopt},
+      {"123456789012345678", 123456789012345678.0, std::nullopt},
+      {"1234567890123456789", 1234567890123456789.0, std::nullopt},
+  };
+  std::vector<std::string> records;
+  for (const Case& c : cases) {
+    records.push_back(fmt::format(" {:>24}", c.stored));
+    records.push_back(fmt::format(" {:<24}", c.stored));
+  }
+  MemoryFileSystem fs;
+  fs.put("C:\\D\\NUM.DBF", rawDBase3({{"NUM", 'N', 24}}, records));
+  Table t(fs);
+  t.setTableName("C:\\D\\NUM.DBF");
+  t.Open();
+  Field& num = t.FieldByName("NUM");
+  t.First();
+  for (const Case& c : cases) {
+    for (const char* aligned : {"right", "left"}) {
+      ASSERT_FALSE(t.Eof());
+      EXPECT_EQ(num.AsFloat(), c.asFloat) << c.stored << ' ' << aligned;
+      if (c.asInteger) {
+        EXPECT_EQ(num.AsInteger(), *c.asInteger) << c.stored << ' ' << aligned;
+      } else {
+        EXPECT_THROW(num.AsInteger(), Error) << c.stored << ' ' << aligned;
+      }
+      t.Next();
+    }
+  }
+  EXPECT_TRUE(t.warnings().empty());
+  // Text that is no number is refused whichever way it is read.
+  fs.put("C:\\D\\BAD.DBF", rawDBase3({{"NUM", 'N', 12}}, {"          1 2", "  1.2.3      ", "          --1"}));
+  Table bad(fs);
+  bad.setTableName("C:\\D\\BAD.DBF");
+  bad.Open();
+  for (bad.First(); !bad.Eof(); bad.Next()) {
+    EXPECT_THROW(bad.FieldByName("NUM").AsFloat(), Error) << bad.RecNo();
+    EXPECT_THROW(bad.FieldByName("NUM").AsInteger(), Error) << bad.RecNo();
   }
 }
 
