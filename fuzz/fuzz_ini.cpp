@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ini_file.h"
 #include "platform/error.h"
 #include "platform/files/memory_file_system.h"
+#include "shell/ini_file.h"
 
 namespace {
 
@@ -25,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = size ? kValues[data[0] % 4] : "1";
   const std::string contents(reinterpret_cast<const char*>(data) + (size ? 1 : 0), size ? size - 1 : 0);
 
-  const std::string once = th::app::setProfileValue(contents, "Transformadores", "Transformado", value);
+  const std::string once = th::shell::setProfileValue(contents, "Transformadores", "Transformado", value);
   check(once.find("Transformado=" + value) != std::string::npos || once.find("=" + value) != std::string::npos);
-  check(th::app::setProfileValue(once, "Transformadores", "Transformado", value) == once);
+  check(th::shell::setProfileValue(once, "Transformadores", "Transformado", value) == once);
   const std::size_t firstSection = contents.find('[');
   if (firstSection != std::string::npos) check(once.compare(0, firstSection, contents, 0, firstSection) == 0);
 
   th::files::MemoryFileSystem fs;
   fs.put("C:\\HORVEX\\Horvex.ini", contents);
   try {
-    th::app::writeProfileString(fs, "C:\\HORVEX\\Horvex.ini", "Transformadores", "Transformado", value);
+    th::shell::writeProfileString(fs, "C:\\HORVEX\\Horvex.ini", "Transformadores", "Transformado", value);
     check(fs.contents("C:\\HORVEX\\Horvex.ini") == once);
   } catch (const th::Error&) {
     std::abort();  // a file that exists and may be written is always written

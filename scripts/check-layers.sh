@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Includes point down the layers only:
-#   cli, app -> export, import, report -> data -> platform
+#   app -> shell; cli, shell -> export, import, report -> data -> platform
 # and inside platform/:
 #   ui -> table -> index -> files, text (and platform/error.h, the very bottom)
 # ui stands on the table engine only: it reaches the index through it.
-# Qt appears only in app/ and platform/ui/.
+# Qt appears only in app/ and platform/ui/: the shell (the main window's
+# behaviour) is toolkit-free and also builds for Windows.
 # Usage: check-layers.sh [SOURCE-FOLDER]   (default: the project's src/)
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../src}"
@@ -16,11 +17,13 @@ check() {  # check FOLDER FORBIDDEN-PREFIX...
     if grep -rn --include='*.h' --include='*.cpp' "#include \"$layer/" "$folder"; then bad=1; fi
   done
 }
-check platform data export import report cli app
-check data export import report cli app
-check export import report cli app
-check import export report cli app
-check report export import cli app
+check platform data export import report cli shell app
+check data export import report cli shell app
+check export import report cli shell app
+check import export report cli shell app
+check report export import cli shell app
+check shell cli app platform/ui
+check cli shell app
 check platform/files platform/index platform/table platform/ui
 check platform/text platform/index platform/table platform/ui
 check platform/index platform/table platform/ui
@@ -34,7 +37,7 @@ done
 # Includes name files from src/: a "../" could hide a step up.
 if grep -rn --include='*.h' --include='*.cpp' -E '#include "[^"]*\.\./' .; then bad=1; fi
 # Qt only in the windows (app) and their pieces (platform/ui).
-if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import report cli \
+if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import report cli shell \
      | grep -v '^platform/ui/'; then
   echo "Qt used outside app/ and platform/ui/ (above)" >&2
   bad=1

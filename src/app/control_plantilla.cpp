@@ -2,47 +2,53 @@
 
 #include <QPushButton>
 
-#include "import/hour_text.h"
 #include "platform/ui/look.h"
+#include "platform/ui/message_box.h"
 
 namespace th::app {
 
 namespace {
 
-// Texts in code page 1252.
-constexpr const char* kCaption = "Control de Plantilla Horaria";
-constexpr const char* kTitle = "COMPROBACI\xD3N DE LA PLANTILLA HORARIA DEL CENTRO";
-constexpr const char* kHeading = "PLANTILLA HORARIA DEL CENTRO";
-constexpr const char* kExplanation =
-    "Se ha recogido la siguiente Plantilla Horaria desde MIRSAL. Compru\xE9"
-    "bela y modifique, en caso necesario, "
-    "las Horas de Inicio y Final de Clase, en la presente rejilla. Deben ser iguales que la Plantilla Horaria que "
-    "est\xE9n utilizando en MIRSAL. Una vez adaptada la Rejilla Horaria, Pulse sobre el Bot\xF3n Salir.";
+using shell::ReviewController;
+using shell::ReviewKind;
 
 ui::ReviewLook look() {
+  static const shell::ReviewTexts texts = ReviewController::textsOf(ReviewKind::Hours);
   ui::ReviewLook l;
-  l.caption = kCaption;
+  l.caption = texts.caption.c_str();
   l.client = {726, 463};
   l.position = {24, 25};
   l.panel = {0, 2, 726, 497};
   l.grid = {156, 56, 330, 385};
   l.navigator = {180, 29, 275, 24};
   l.salir = {576, 312, 75, 25};
-  l.labels = {ui::LabelLook{{9, 12, 151, 64}, kTitle, 10, false, true, false, ui::kHotLightColour, {}},
-              ui::LabelLook{{504, 91, 209, 130}, kExplanation, 8, false, true, false, ui::kNavy, {}},
-              ui::LabelLook{{505, 57, 210, 13}, kHeading, 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
-  // A time is refused where it is typed unless it is empty or HH:MM.
-  const auto time = [](const std::string& text) { return importing::hourTextProblem(text); };
-  l.columns = {{"HORA", 7, "HORA", true},
-               {"HORAINI", 20, "HORA INICIO CLASE", false, time},
-               {"HORAFIN", 19, "HORA FINAL CLASE", false, time}};
+  l.labels = {
+      ui::LabelLook{{9, 12, 151, 64}, texts.title.c_str(), 10, false, true, false, ui::kHotLightColour, {}},
+      ui::LabelLook{{504, 91, 209, 130}, texts.explanation.c_str(), 8, false, true, false, ui::kNavy, {}},
+      ui::LabelLook{{505, 57, 210, 13}, texts.heading.c_str(), 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
+  for (const shell::ReviewColumn& c : ReviewController::columnsOf(ReviewKind::Hours))
+    l.columns.push_back({c.field, c.widthChars, c.title, c.readOnly, c.check});
   return l;
 }
 
 }  // namespace
 
+TControlPlantilla::TControlPlantilla(ReviewController& review, QWidget* owner)
+    : ReviewForm(review.table(), look(), owner),
+      PlantiHorDBGrid(grid),
+      wwTablePlantilla(review.table()),
+      review_(review) {
+  connect(PlantiHorDBGrid, &ui::DataGrid::entered, this, &TControlPlantilla::PlantiHorDBGridEnter);
+  connect(PlantiHorDBGrid, &ui::DataGrid::exited, this, &TControlPlantilla::PlantiHorDBGridExit);
+  connect(BitBtn1, &QPushButton::clicked, this, &TControlPlantilla::BitBtn1Click);
+}
+
 TControlPlantilla::TControlPlantilla(table::Table& plantilla, QWidget* owner)
-    : ReviewForm(plantilla, look(), owner), PlantiHorDBGrid(grid), wwTablePlantilla(plantilla) {
+    : ReviewForm(plantilla, look(), owner),
+      PlantiHorDBGrid(grid),
+      wwTablePlantilla(plantilla),
+      owned_(std::make_unique<ReviewController>(ReviewKind::Hours, plantilla)),
+      review_(*owned_) {
   connect(PlantiHorDBGrid, &ui::DataGrid::entered, this, &TControlPlantilla::PlantiHorDBGridEnter);
   connect(PlantiHorDBGrid, &ui::DataGrid::exited, this, &TControlPlantilla::PlantiHorDBGridExit);
   connect(BitBtn1, &QPushButton::clicked, this, &TControlPlantilla::BitBtn1Click);
@@ -63,6 +69,10 @@ void TControlPlantilla::PlantiHorDBGridExit() { wwDataSource1->post(); }
 void TControlPlantilla::BitBtn1Click() {
   if (!PlantiHorDBGrid->finishEditing()) return;
   PlantiHorDBGridExit();
+  if (const std::optional<std::string> refused = review_.salir()) {
+    ui::showErrorText(this, *refused);
+    return;
+  }
   accept();
 }
 

@@ -1,11 +1,15 @@
 // The hour template review dialog: PLANTILLA's twenty periods in a grid,
-// where the user corrects start and end times (HORA is read-only). Salir and
-// the title-bar close both just close it; the import run reads back what
-// PLANTILLA holds.
+// where the user corrects start and end times (HORA is read-only). What the
+// dialog does is the review controller's (shell/review_controller); Salir
+// and the title-bar close both store the row and close it; the import run
+// reads back what PLANTILLA holds.
 #pragma once
+
+#include <memory>
 
 #include "platform/table/table.h"
 #include "platform/ui/review_form.h"
+#include "shell/review_controller.h"
 
 namespace th::app {
 
@@ -13,6 +17,8 @@ class TControlPlantilla : public ui::ReviewForm {
   Q_OBJECT
 
  public:
+  // The dialog over the shell's controller of the review.
+  TControlPlantilla(shell::ReviewController& review, QWidget* owner = nullptr);
   // plantilla: the open PLANTILLA that the import run hands over; the dialog
   // shows and edits that table, and leaves it open.
   TControlPlantilla(table::Table& plantilla, QWidget* owner = nullptr);
@@ -27,6 +33,10 @@ class TControlPlantilla : public ui::ReviewForm {
   void PlantiHorDBGridEnter();
   void PlantiHorDBGridExit();
   void BitBtn1Click();
+
+ private:
+  std::unique_ptr<shell::ReviewController> owned_;
+  shell::ReviewController& review_;
 };
 
 }  // namespace th::app

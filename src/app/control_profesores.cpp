@@ -2,8 +2,6 @@
 
 #include <QPushButton>
 
-#include "import/teacher_review.h"
-#include "platform/error.h"
 #include "platform/ui/look.h"
 #include "platform/ui/message_box.h"
 
@@ -11,35 +9,43 @@ namespace th::app {
 
 namespace {
 
-// Texts in code page 1252.
-constexpr const char* kCaption = "Control de Profesores";
-constexpr const char* kTitle = "CONTROL DEL D.N.I DE LOS PROFESORES";
-constexpr const char* kIncidents = "INCIDENCIAS EN EL TRASPASO";
-constexpr const char* kExplanation =
-    "Se ha detectado que existe alg\xFAn Profesor sin D.N.I. Para poder realizar correctamente la integraci\xF3n "
-    "del Horario en MIRSAL, deber\xE1n asignarlo en esta rejilla. Los Profesores deber\xE1n estar creados "
-    "previamente en MIRSAL, con los mismos D.N.I's.";
+using shell::ReviewController;
+using shell::ReviewKind;
 
 ui::ReviewLook look() {
+  static const shell::ReviewTexts texts = ReviewController::textsOf(ReviewKind::Teachers);
   ui::ReviewLook l;
-  l.caption = kCaption;
+  l.caption = texts.caption.c_str();
   l.client = {726, 499};
   l.position = {24, 25};
   l.panel = {0, 1, 726, 496};
   l.grid = {9, 56, 504, 433};
   l.navigator = {236, 29, 275, 24};
   l.salir = {584, 216, 75, 25};
-  l.labels = {ui::LabelLook{{9, 20, 202, 32}, kTitle, 10, false, true, false, ui::kHotLightColour, {}},
-              ui::LabelLook{{517, 91, 201, 104}, kExplanation, 8, false, true, false, ui::kNavy, {}},
-              ui::LabelLook{{521, 66, 190, 13}, kIncidents, 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
-  l.columns = {{"DNI", 10, "DNI"}, {"ABREV", 4, "ABREV"}, {"NOMBRE", 40, "NOMBRE"}, {"DEPART", 40, "DEPARTAMENTO"}};
+  l.labels = {
+      ui::LabelLook{{9, 20, 202, 32}, texts.title.c_str(), 10, false, true, false, ui::kHotLightColour, {}},
+      ui::LabelLook{{517, 91, 201, 104}, texts.explanation.c_str(), 8, false, true, false, ui::kNavy, {}},
+      ui::LabelLook{{521, 66, 190, 13}, texts.heading.c_str(), 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
+  for (const shell::ReviewColumn& c : ReviewController::columnsOf(ReviewKind::Teachers))
+    l.columns.push_back({c.field, c.widthChars, c.title, c.readOnly, c.check});
   return l;
 }
 
 }  // namespace
 
+TControlProfesores::TControlProfesores(ReviewController& review, QWidget* owner)
+    : ReviewForm(review.table(), look(), owner), ProftDBGrid(grid), wwTableProft(review.table()), review_(review) {
+  connect(ProftDBGrid, &ui::DataGrid::entered, this, &TControlProfesores::ProftDBGridEnter);
+  connect(ProftDBGrid, &ui::DataGrid::exited, this, &TControlProfesores::ProftDBGridExit);
+  connect(BitBtn1, &QPushButton::clicked, this, &TControlProfesores::BitBtn1Click);
+}
+
 TControlProfesores::TControlProfesores(table::Table& proft, QWidget* owner)
-    : ReviewForm(proft, look(), owner), ProftDBGrid(grid), wwTableProft(proft) {
+    : ReviewForm(proft, look(), owner),
+      ProftDBGrid(grid),
+      wwTableProft(proft),
+      owned_(std::make_unique<ReviewController>(ReviewKind::Teachers, proft)),
+      review_(*owned_) {
   connect(ProftDBGrid, &ui::DataGrid::entered, this, &TControlProfesores::ProftDBGridEnter);
   connect(ProftDBGrid, &ui::DataGrid::exited, this, &TControlProfesores::ProftDBGridExit);
   connect(BitBtn1, &QPushButton::clicked, this, &TControlProfesores::BitBtn1Click);
@@ -60,15 +66,14 @@ void TControlProfesores::ProftDBGridExit() { wwDataSource1->post(); }
 // (a shortcut) is treated the same way. The table is left to the import run,
 // which closes it as soon as the dialog is gone.
 void TControlProfesores::BitBtn1Click() {
-  try {
-    // A DNI the row refused keeps the dialog open.
-    if (!ProftDBGrid->finishEditing()) return;
-    ProftDBGridExit();
-    TodosConDNI = importing::TodosConDNI(wwTableProft);
-  } catch (const Error& e) {
-    ui::showError(this, e);
+  // A DNI the row refused keeps the dialog open.
+  if (!ProftDBGrid->finishEditing()) return;
+  ProftDBGridExit();
+  if (const std::optional<std::string> refused = review_.salir()) {
+    ui::showErrorText(this, *refused);
     return;
   }
+  TodosConDNI = review_.allWithDni();
   accept();
 }
 

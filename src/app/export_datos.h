@@ -1,27 +1,25 @@
-// The main window TExportarDatos: the school data folder and centre, the
-// export and import panels, and the user's face of the runs.
-//
-// The window only wires: start-up, the folder list, the two runs and the
-// close all go to plain, tested code (command_line, folder_list, ini_file,
-// the working copy and the runs). Every handler shows its th::Error in the
-// error box and the window keeps running.
+// The main window TExportarDatos: the Qt view over the shell (shell/main_shell),
+// which owns what the window does. The window builds the controls, tells
+// the shell what the user does and draws what the shell shows; it also keeps
+// the Qt sides of a run: input closed while one works, the step painted at
+// once, a box repainted away before the run goes on.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/folder_list.h"
 #include "app/foreign_window.h"
 #include "data/school_tables.h"
-#include "data/user_interface.h"
-#include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/file_system.h"
+#include "shell/main_shell.h"
+#include "shell/main_view.h"
 
 class QComboBox;
 class QLabel;
@@ -54,30 +52,38 @@ struct MainWindowOptions {
   std::function<void(const std::string&)> openInBrowser = openWithDesktop;
 };
 
-class TExportarDatos : public QWidget, public data::UserInterface {
+class TExportarDatos : public QWidget, public shell::MainView {
   Q_OBJECT
 
  public:
   TExportarDatos(files::FileSystem& fs, files::DriveMap drives, MainWindowOptions options, QWidget* parent = nullptr);
   ~TExportarDatos() override;
 
-  // data::UserInterface
-  void notice(const std::string& text) override;
-  bool confirm(const std::string& text) override;
-  void busy(bool on) override;
-  // Shows the step in the window and lets it paint; input stays closed.
-  void progress(const std::string& step) override;
-  bool reviewTeachers(table::Table& proft) override;
-  void reviewHours(table::Table& plantilla) override;
-  void closeMainWindow() override;
-
-  const data::RunState& runState() const { return state_; }
+  shell::MainShell& shell() { return *shell_; }
+  const data::RunState& runState() const { return shell_->runState(); }
   // The folder list's folder (DOS path, code page 1252).
-  const std::string& directory() const { return directory_; }
-  // The folder list's folder setter: ignores the same folder (letter case
-  // aside), otherwise lists the new one (its file error propagates, the
-  // folder stays) and raises the change event.
-  void setDirectory(const std::string& folder);
+  const std::string& directory() const { return shell_->directory(); }
+
+  // shell::MainView
+  void showNotice(const std::string& text) override;
+  void showError(const std::string& text) override;
+  bool askYesNo(const std::string& text) override;
+  void showDrives(const std::vector<char>& drives) override;
+  void selectDrive(char drive) override;
+  void showFolders(const std::vector<shell::FolderListEntry>& entries) override;
+  void showFolderText(const std::string& folder) override;
+  void showCentres(const std::vector<std::string>& codes, int chosen) override;
+  std::string centreText() override;
+  std::string languageText() override;
+  shell::ParentWindow embedInto(std::uint32_t parentWindow) override;
+  void showPanels(shell::Panels panels) override;
+  void setCursor(shell::Cursor cursor) override;
+  void setRunning(bool running) override;
+  void showProgress(const std::string& text) override;
+  void runReview(shell::ReviewController& review) override;
+  std::optional<std::string> openHelp(const std::string& hostPath) override;
+  void openInBrowser(const std::string& hostPath) override;
+  void closeWindow() override;
 
   // The controls, named as the runs and the users' documentation name them.
   ui::GradientPanel *Draw3D1, *Draw3D2, *Draw3D3;
@@ -103,52 +109,19 @@ class TExportarDatos : public QWidget, public data::UserInterface {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
-  void FormClose();
-  void ListaDirectoriosChange();
-  void BExportarClick();
-  void BImportarClick();
-  void BCloseClick();
-  void Button1Click();
-
   void buildBottomPanel();
   void buildExportPanel();
   void buildImportPanel();
   void setTabOrder();
-  void applyStartMode(const StartMode& mode);
-  void embedInto(std::uint32_t parentWindow);
-  void showFolderList(const std::vector<FolderListEntry>& entries);
   void chooseDrive(int index);
-  void prepareWorkingCopy();
-  // The centre list from the working copy of centro, keeping the chosen code
-  // when the new list has it (else the first, or none for an empty list).
-  // Without that file the list is emptied, or the engine's error thrown.
-  void fillCentres(bool missingIsEmpty = false);
-  // A run of one of the panels: one at a time, the window painted with its
-  // step shown but closed to input, the cursor normal again at its end.
-  void runPanel(const std::function<void()>& run);
-  // After a complete standalone import: writes the report of the new
-  // timetable and its changes beside the backup folder and offers it in the
-  // "Proceso finalizado" box.
-  void offerTimetableReport(const std::string& finished, const std::string& backupFolder, const std::string& centre);
-  // Runs a handler: its th::Error goes to the error box.
-  void guarded(const std::function<void()>& handler);
-  void showError(const Error& error);
-  // A modal box or dialog: the hourglass gives way to the arrow while it is up.
-  void modal(const std::function<void()>& show);
+  // After a box or a review: the window is painted again where it was
+  // before the run goes on.
+  void afterModal();
 
-  files::FileSystem& fs_;
-  files::DriveMap drives_;
   MainWindowOptions options_;
-  data::SchoolTables tables_;
-  data::RunState state_;
-  std::string directory_;
-  DriveFolders driveFolders_;
-  bool busy_ = false;
+  std::unique_ptr<shell::MainShell> shell_;
   bool running_ = false;
-  QString centreChosen_;
-  // Set while a run closes the window itself (embedded mode, a stop).
-  bool runCloses_ = false;
+  bool waitCursor_ = false;
   QWindow* foreignParent_ = nullptr;
 };
 

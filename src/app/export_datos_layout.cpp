@@ -8,12 +8,14 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "app/app_texts.h"
 #include "app/export_datos.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/look.h"
+#include "shell/shell_texts.h"
 
 namespace th::app {
+
+using namespace shell;
 
 namespace {
 

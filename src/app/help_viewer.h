@@ -15,6 +15,11 @@ struct HelpCommand {
   std::vector<std::string> arguments;
 };
 
+// The notice when none of them is installed (code page 1252).
+inline constexpr const char* kNoHelpViewerFmt =
+    "No hay ning\xFAn visor de ayuda instalado para abrir {} (instale xchm, kchmviewer o un programa para "
+    "xdg-open)";
+
 // The viewers tried, in order.
 inline const std::vector<std::string> kHelpViewers{"xchm", "kchmviewer", "xdg-open"};
 

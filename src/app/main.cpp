@@ -6,11 +6,11 @@
 #include <clocale>
 #include <filesystem>
 
-#include "app/app_texts.h"
 #include "app/export_datos.h"
 #include "platform/files/host_file_system.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/message_box.h"
+#include "shell/shell_texts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // Qt has taken its own options (-platform, ...) out of argv already.
   for (int i = 1; i < argc; ++i) options.parameters.push_back(th::text::utf8ToCp1252(argv[i]));
   options.iniPath =
-      (QApplication::applicationDirPath() + QDir::separator() + QString::fromLatin1(th::app::kIniFileName))
+      (QApplication::applicationDirPath() + QDir::separator() + QString::fromLatin1(th::shell::kIniFileName))
           .toStdString();
   std::error_code ec;
   const auto cwd = std::filesystem::current_path(ec);

@@ -41,6 +41,11 @@ report/timetables.cpp|#include "import/import_run.h"
 export/codes.cpp|#include "report/timetables.h"
 data/working_copy.cpp|#include <QString>
 platform/table/table.cpp|#include <QtCore>
+shell/main_shell.cpp|#include "app/export_datos.h"
+shell/main_shell.cpp|#include "platform/ui/message_box.h"
+shell/main_view.h|#include <QWidget>
+export/codes.cpp|#include "shell/main_view.h"
+cli/commands.cpp|#include "shell/main_shell.h"
 CASES
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "every upward include caught"

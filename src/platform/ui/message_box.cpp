@@ -9,18 +9,6 @@
 
 namespace th::ui {
 
-std::string errorBoxText(std::string_view text, std::string_view detail) {
-  std::string out(text);
-  // Compared as unsigned bytes: letters of the upper half of the code page
-  // sort after "." too.
-  if (!out.empty() && static_cast<unsigned char>(out.back()) > static_cast<unsigned char>('.')) out += '.';
-  if (!detail.empty()) {
-    out += '\n';
-    out += detail;
-  }
-  return out;
-}
-
 std::string boxLines(std::string_view text) { return text::singleLineBreaks(text); }
 
 namespace {
@@ -53,6 +41,8 @@ bool askYesNo(QWidget* parent, const std::string& text) {
 void showError(QWidget* parent, const std::string& text, const std::string& detail) {
   showBox(parent, QMessageBox::Critical, errorBoxText(text, detail));
 }
+
+void showErrorText(QWidget* parent, const std::string& text) { showBox(parent, QMessageBox::Critical, text); }
 
 void showError(QWidget* parent, const Error& error) { showError(parent, error.what(), error.detail()); }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/error.h"
+#include "platform/text/box_text.h"
 
 class QWidget;
 
@@ -17,10 +18,8 @@ inline constexpr const char* kAcceptButton = "Aceptar";
 inline constexpr const char* kYesButton = "S\xED";
 inline constexpr const char* kNoButton = "No";
 
-// The error text as the error box shows it: a full stop is added when the
-// last character sorts after "." (as a byte of the code page, so "á" gets one
-// and ")" or "!" do not), then the detail on a line of its own if there is one.
-std::string errorBoxText(std::string_view text, std::string_view detail = {});
+// The error text as the error box shows it (platform/text/box_text.h).
+using text::errorBoxText;
 
 // Line breaks of a message as the box draws them: the runs break lines with
 // LF CR (and sometimes CR LF); each pair, and a lone CR or LF, is one break.
@@ -32,5 +31,7 @@ void showNotice(QWidget* parent, const std::string& text);
 bool askYesNo(QWidget* parent, const std::string& text);
 void showError(QWidget* parent, const std::string& text, const std::string& detail = {});
 void showError(QWidget* parent, const Error& error);
+// The error box with a text already in its final form (errorBoxText done).
+void showErrorText(QWidget* parent, const std::string& text);
 
 }  // namespace th::ui

@@ -1,15 +1,15 @@
-#include "app/ini_file.h"
+#include "shell/ini_file.h"
 
 #include <fmt/format.h>
 
 #include <string_view>
 
-#include "app/app_texts.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/text/cp1252.h"
+#include "shell/shell_texts.h"
 
-namespace th::app {
+namespace th::shell {
 
 namespace {
 
@@ -124,4 +124,4 @@ void writeProfileString(files::FileSystem& fs, const std::string& path, const st
   }
 }
 
-}  // namespace th::app
+}  // namespace th::shell

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace th::app {
+namespace th::shell {
 
 enum class Panels { Both, ImportOnly, ExportOnly };
 
@@ -31,4 +31,4 @@ StartMode parseCommandLine(const std::vector<std::string>& parameters);
 // other text throw the conversion error above.
 std::uint32_t parseHandle(const std::string& dollarText);
 
-}  // namespace th::app
+}  // namespace th::shell

@@ -1,15 +1,13 @@
-// The plain logic behind the main window: the folder list's entries and
-// drive memory, and the choice of help viewer.
+// The folder list's entries and its memory of each drive's folder.
 #include <gtest/gtest.h>
 
-#include "app/folder_list.h"
-#include "app/help_viewer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/memory_file_system.h"
+#include "shell/folder_list.h"
 
 namespace {
 
-using namespace th::app;
+using namespace th::shell;
 
 TEST(FolderListTest, CanonicalFolders) {
   EXPECT_EQ(canonicalFolder("c:\\mirsal\\"), "C:\\mirsal");
@@ -64,22 +62,6 @@ TEST(FolderListTest, DrivesRememberTheirLastFolder) {
   drives.remember("D:\\otros");
   EXPECT_EQ(drives.folderOf('d'), "D:\\otros");
   EXPECT_EQ(drives.folderOf('C'), "C:\\MIRSAL");
-}
-
-TEST(HelpViewerTest, TakesTheFirstInstalledViewer) {
-  const auto installed = [](std::vector<std::string> names) {
-    return [names](const std::string& program) {
-      for (const std::string& n : names)
-        if (n == program) return "/usr/bin/" + program;
-      return std::string();
-    };
-  };
-  const auto both = helpCommand("/h/MIRSAL.chm", installed({"xdg-open", "kchmviewer"}));
-  ASSERT_TRUE(both);
-  EXPECT_EQ(both->program, "/usr/bin/kchmviewer");
-  EXPECT_EQ(both->arguments, std::vector<std::string>{"/h/MIRSAL.chm"});
-  EXPECT_EQ(helpCommand("/h/MIRSAL.chm", installed({"xdg-open"}))->program, "/usr/bin/xdg-open");
-  EXPECT_FALSE(helpCommand("/h/MIRSAL.chm", installed({})));
 }
 
 }  // namespace

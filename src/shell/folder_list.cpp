@@ -1,12 +1,12 @@
-#include "app/folder_list.h"
+#include "shell/folder_list.h"
 
 #include <algorithm>
 
-#include "app/app_texts.h"
 #include "platform/files/dos_path.h"
 #include "platform/text/cp1252.h"
+#include "shell/shell_texts.h"
 
-namespace th::app {
+namespace th::shell {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string DriveFolders::folderOf(char drive) const {
   return root(drive);
 }
 
-}  // namespace th::app
+}  // namespace th::shell

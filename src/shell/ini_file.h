@@ -11,7 +11,7 @@
 
 #include "platform/files/file_system.h"
 
-namespace th::app {
+namespace th::shell {
 
 // Sets key=value in [section] of the file at path (a program path or an
 // absolute host path; an existing file whose name differs only in letter
@@ -28,4 +28,4 @@ void writeProfileString(files::FileSystem& fs, const std::string& path, const st
 std::string setProfileValue(const std::string& contents, const std::string& section, const std::string& key,
                             const std::string& value);
 
-}  // namespace th::app
+}  // namespace th::shell

@@ -1,12 +1,12 @@
-#include "app/command_line.h"
+#include "shell/command_line.h"
 
 #include <fmt/format.h>
 
-#include "app/app_texts.h"
 #include "platform/error.h"
 #include "platform/text/messages.h"
+#include "shell/shell_texts.h"
 
-namespace th::app {
+namespace th::shell {
 
 namespace {
 
@@ -50,4 +50,4 @@ StartMode parseCommandLine(const std::vector<std::string>& parameters) {
   return mode;
 }
 
-}  // namespace th::app
+}  // namespace th::shell

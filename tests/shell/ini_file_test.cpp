@@ -1,6 +1,6 @@
 // The profile-file writer: only the key's line changes, everything else keeps
 // its bytes; the failure text is the one the generator's users know.
-#include "app/ini_file.h"
+#include "shell/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using th::app::setProfileValue;
-using th::app::writeProfileString;
+using th::shell::setProfileValue;
+using th::shell::writeProfileString;
 
 struct IniCase {
   const char* name;

@@ -1,6 +1,6 @@
 // Start-up parameters: which counts embed the window, which words choose a
 // panel, and the handle conversion with its exact error text.
-#include "app/command_line.h"
+#include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using th::app::Panels;
-using th::app::parseCommandLine;
-using th::app::StartMode;
+using th::shell::Panels;
+using th::shell::parseCommandLine;
+using th::shell::StartMode;
 
 struct ModeCase {
   const char* name;

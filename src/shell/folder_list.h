@@ -12,7 +12,7 @@
 
 #include "platform/files/file_system.h"
 
-namespace th::app {
+namespace th::shell {
 
 struct FolderListEntry {
   std::string name;  // as shown: "C:\" for the root, else the folder's name
@@ -48,4 +48,4 @@ class DriveFolders {
   std::vector<std::string> folders_;  // one canonical folder per drive seen
 };
 
-}  // namespace th::app
+}  // namespace th::shell

@@ -2,7 +2,7 @@
 // 1252 bytes; accented letters as escapes), and the names the windows use.
 #pragma once
 
-namespace th::app {
+namespace th::shell {
 
 inline constexpr const char* kMainWindowCaption = "Exportar e importar datos ";
 
@@ -22,9 +22,6 @@ inline constexpr const char* kParentWindowMissingFmt =
 // Help: the compiled help file lies on the drive of the school data folder.
 inline constexpr const char* kHelpFile = "\\HORVEX8\\MIRSAL.chm";
 inline constexpr const char* kHelpFileMissingFmt = "No se encuentra el archivo de ayuda {}";
-inline constexpr const char* kNoHelpViewerFmt =
-    "No hay ning\xFAn visor de ayuda instalado para abrir {} (instale xchm, kchmviewer o un programa para "
-    "xdg-open)";
 
 // The timetable report offered after an import (standalone mode).
 inline constexpr const char* kOfferReportFmt =
@@ -55,4 +52,4 @@ inline constexpr const char* kHelpButton = "F1 AYUDA";
 // Before the step a run is at.
 inline constexpr const char* kProgressPrefix = "Procesando: ";
 
-}  // namespace th::app
+}  // namespace th::shell
