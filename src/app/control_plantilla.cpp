@@ -34,7 +34,7 @@ ui::ReviewLook look() {
 }  // namespace
 
 TControlPlantilla::TControlPlantilla(ReviewController& review, QWidget* owner)
-    : ReviewForm(review.table(), look(), owner),
+    : ReviewForm(review.grid(), look(), owner),
       PlantiHorDBGrid(grid),
       wwTablePlantilla(review.table()),
       review_(review) {

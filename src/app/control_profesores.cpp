@@ -34,7 +34,7 @@ ui::ReviewLook look() {
 }  // namespace
 
 TControlProfesores::TControlProfesores(ReviewController& review, QWidget* owner)
-    : ReviewForm(review.table(), look(), owner), ProftDBGrid(grid), wwTableProft(review.table()), review_(review) {
+    : ReviewForm(review.grid(), look(), owner), ProftDBGrid(grid), wwTableProft(review.table()), review_(review) {
   connect(ProftDBGrid, &ui::DataGrid::entered, this, &TControlProfesores::ProftDBGridEnter);
   connect(ProftDBGrid, &ui::DataGrid::exited, this, &TControlProfesores::ProftDBGridExit);
   connect(BitBtn1, &QPushButton::clicked, this, &TControlProfesores::BitBtn1Click);

@@ -1,7 +1,5 @@
 #include "shell/review_controller.h"
 
-#include <algorithm>
-
 #include "import/hour_text.h"
 #include "import/teacher_review.h"
 #include "platform/error.h"
@@ -51,118 +49,41 @@ std::vector<ReviewColumn> ReviewController::columnsOf(ReviewKind kind) {
 }
 
 ReviewController::ReviewController(ReviewKind kind, table::Table& table)
-    : kind_(kind), table_(table), texts_(textsOf(kind)), columns_(columnsOf(kind)) {
-  for (const ReviewColumn& c : columns_) table_.FieldByName(c.field);
-  recount();
+    : kind_(kind), texts_(textsOf(kind)), grid_(table, columnsOf(kind)) {}
+
+namespace {
+
+std::optional<std::string> boxText(const std::optional<table::GridRefusal>& refused) {
+  if (!refused) return std::nullopt;
+  return text::errorBoxText(refused->text, refused->detail);
 }
 
-template <typename F>
-std::optional<std::string> ReviewController::guarded(F&& operation) {
-  try {
-    operation();
-    return std::nullopt;
-  } catch (const Error& e) {
-    return text::errorBoxText(e.what(), e.detail());
-  }
-}
+}  // namespace
 
-void ReviewController::recount() { rows_ = table_.Active() ? int(table_.RowCount()) : 0; }
+bool ReviewController::numeric(int column) const { return grid_.numeric(column); }
 
-bool ReviewController::numeric(int column) const {
-  return table_.FieldByName(columns_.at(std::size_t(column)).field).isNumeric();
-}
+int ReviewController::currentRow() const { return grid_.currentRow(); }
 
-int ReviewController::currentRow() const {
-  if (!table_.Active()) return -1;
-  const auto row = table_.RowIndex();
-  return row ? int(*row) : -1;
-}
+bool ReviewController::editing() const { return grid_.editing(); }
 
-bool ReviewController::editing() const { return table_.Active() && table_.Editing(); }
-
-std::string ReviewController::cell(int row, int column) const {
-  if (!table_.Active() || row < 0 || row >= rows_ || column < 0 || column >= int(columns_.size())) return {};
-  table::Field& field = table_.FieldByName(columns_[std::size_t(column)].field);
-  auto peek = table_.PeekRow(std::size_t(row));
-  if (!peek) return {};
-  return field.AsString();
-}
+std::string ReviewController::cell(int row, int column) const { return grid_.cell(row, column); }
 
 std::optional<std::string> ReviewController::setCell(int row, int column, const std::string& text) {
-  if (!table_.Active() || row < 0 || row >= rows_ || column < 0 || column >= int(columns_.size())) return {};
-  const ReviewColumn& c = columns_[std::size_t(column)];
-  if (c.readOnly) return std::nullopt;
-  if (c.check)
-    if (const std::optional<std::string> problem = c.check(text)) return text::errorBoxText(*problem);
-  const auto refused = guarded([&] {
-    if (currentRow() != row) table_.MoveToRow(std::size_t(row));
-    if (!table_.Editing()) table_.Edit();
-    table_.FieldByName(c.field).SetAsString(text);
-  });
-  recount();
-  return refused;
+  return boxText(grid_.setCell(row, column, text));
 }
 
-std::optional<std::string> ReviewController::moveTo(int row) {
-  if (!table_.Active() || rows_ == 0) return std::nullopt;
-  row = std::clamp(row, 0, rows_ - 1);
-  if (row == currentRow() && !table_.Editing()) return std::nullopt;
-  const auto refused = guarded([&] { table_.MoveToRow(std::size_t(row)); });
-  recount();
-  return refused;
-}
+std::optional<std::string> ReviewController::moveTo(int row) { return boxText(grid_.moveTo(row)); }
 
-bool ReviewController::enabled(Action action) const {
-  const int row = currentRow();
-  const bool isEditing = editing();
-  switch (action) {
-    case Action::First:
-    case Action::BackTen:
-    case Action::Prior: return rows_ > 0 && row > 0;
-    case Action::Next:
-    case Action::ForwardTen:
-    case Action::Last: return rows_ > 0 && row < rows_ - 1;
-    case Action::Edit: return rows_ > 0 && !isEditing;
-    case Action::Post:
-    case Action::Cancel: return isEditing;
-    case Action::Refresh: return true;
-  }
-  return false;
-}
+bool ReviewController::enabled(Action action) const { return grid_.enabled(action); }
 
-std::optional<std::string> ReviewController::press(Action action) {
-  const int row = std::max(currentRow(), 0);
-  switch (action) {
-    case Action::First: return moveTo(0);
-    case Action::BackTen: return moveTo(row - kRowsPerJump);
-    case Action::Prior: return moveTo(row - 1);
-    case Action::Next: return moveTo(row + 1);
-    case Action::ForwardTen: return moveTo(row + kRowsPerJump);
-    case Action::Last: return moveTo(rows_ - 1);
-    case Action::Edit: return gridEntered();
-    case Action::Post: return gridLeft();
-    case Action::Cancel:
-      if (editing()) table_.Cancel();
-      return std::nullopt;
-    case Action::Refresh: recount(); return std::nullopt;
-  }
-  return std::nullopt;
-}
+std::optional<std::string> ReviewController::press(Action action) { return boxText(grid_.press(action)); }
 
-std::optional<std::string> ReviewController::gridEntered() {
-  if (!table_.Active() || table_.Editing() || table_.RowCount() == 0) return std::nullopt;
-  return guarded([&] { table_.Edit(); });
-}
+std::optional<std::string> ReviewController::gridEntered() { return boxText(grid_.edit()); }
 
-std::optional<std::string> ReviewController::gridLeft() {
-  if (!editing()) return std::nullopt;
-  const auto refused = guarded([&] { table_.Post(); });
-  recount();
-  return refused;
-}
+std::optional<std::string> ReviewController::gridLeft() { return boxText(grid_.post()); }
 
 std::optional<GridCell> ReviewController::step(GridCell from, bool forward) const {
-  const int columns = int(columns_.size());
+  const int columns = int(grid_.columns().size());
   GridCell to = from;
   to.column += forward ? 1 : -1;
   if (to.column >= columns) {
@@ -172,14 +93,19 @@ std::optional<GridCell> ReviewController::step(GridCell from, bool forward) cons
     to.column = columns - 1;
     --to.row;
   }
-  if (to.row < 0 || to.row >= rows_) return std::nullopt;
+  if (to.row < 0 || to.row >= grid_.rowCount()) return std::nullopt;
   return to;
 }
 
 std::optional<std::string> ReviewController::salir() {
   if (auto refused = gridLeft()) return refused;
   if (kind_ != ReviewKind::Teachers) return std::nullopt;
-  return guarded([&] { allWithDni_ = importing::TodosConDNI(table_); });
+  try {
+    allWithDni_ = importing::TodosConDNI(grid_.table());
+  } catch (const Error& e) {
+    return text::errorBoxText(e.what(), e.detail());
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ReviewController::leaving() { return gridLeft(); }

@@ -34,21 +34,15 @@
 #include <vector>
 
 #include "platform/table/table.h"
+#include "platform/table/table_grid.h"
 
 namespace th::shell {
 
 enum class ReviewKind { Teachers, Hours };
 
-// One column of the grid. Texts in code page 1252.
-struct ReviewColumn {
-  std::string field;
-  int widthChars = 10;
-  std::string title;
-  bool readOnly = false;
-  // Why a typed text cannot go into the field, or nothing when it can; the
-  // field's own conversion is checked after this.
-  std::function<std::optional<std::string>(const std::string&)> check = nullptr;
-};
+// One column of the grid (table/table_grid.h): field, width in characters,
+// title, read-only, and the check of a typed text. Texts in code page 1252.
+using ReviewColumn = table::GridColumn;
 
 // The dialog's texts (code page 1252): window caption, the title at the top
 // left, the heading over the explanation, the explanation.
@@ -63,10 +57,11 @@ struct GridCell {
 
 class ReviewController {
  public:
-  // The navigator's buttons, left to right.
-  enum class Action { First, BackTen, Prior, Next, ForwardTen, Last, Edit, Post, Cancel, Refresh };
-  static constexpr int kActions = 10;
-  static constexpr int kRowsPerJump = 10;
+  // The navigator's buttons, left to right: First, BackTen, Prior, Next,
+  // ForwardTen, Last, Edit, Post, Cancel, Refresh.
+  using Action = table::GridAction;
+  static constexpr int kActions = table::kGridActions;
+  static constexpr int kRowsPerJump = table::kGridRowsPerJump;
   // The help topic of the dialog and its controls.
   static constexpr int kHelpContext = 1;
 
@@ -79,14 +74,16 @@ class ReviewController {
   static std::vector<ReviewColumn> columnsOf(ReviewKind kind);
 
   ReviewKind kind() const { return kind_; }
-  // The table under review, for a view whose grid reads it itself.
-  table::Table& table() { return table_; }
+  // The table under review, and the grid over it, for a view whose grid
+  // model reads them itself.
+  table::Table& table() { return grid_.table(); }
+  table::TableGrid& grid() { return grid_; }
   const ReviewTexts& texts() const { return texts_; }
-  const std::vector<ReviewColumn>& columns() const { return columns_; }
+  const std::vector<ReviewColumn>& columns() const { return grid_.columns(); }
   // Numbers are drawn right-aligned, texts left-aligned.
   bool numeric(int column) const;
 
-  int rowCount() const { return rows_; }
+  int rowCount() const { return grid_.rowCount(); }
   // The cursor: -1 when the grid is empty.
   int currentRow() const;
   // A row is being edited (typed into and not yet stored).
@@ -128,15 +125,9 @@ class ReviewController {
   bool allWithDni() const { return allWithDni_; }
 
  private:
-  template <typename F>
-  std::optional<std::string> guarded(F&& operation);
-  void recount();
-
   ReviewKind kind_;
-  table::Table& table_;
   ReviewTexts texts_;
-  std::vector<ReviewColumn> columns_;
-  int rows_ = 0;
+  table::TableGrid grid_;
   bool allWithDni_ = false;
 };
 

@@ -58,36 +58,14 @@ void Navigator::setModel(TableModel* model) {
 }
 
 void Navigator::press(Button which) {
-  if (!model_) return;
-  switch (which) {
-    case First: return model_->setCurrentRow(0);
-    case BackTen: return model_->moveBy(-kRowsPerJump);
-    case Prior: return model_->moveBy(-1);
-    case Next: return model_->moveBy(1);
-    case ForwardTen: return model_->moveBy(kRowsPerJump);
-    case Last: return model_->setCurrentRow(model_->rowCount() - 1);
-    case Edit: return model_->edit();
-    case Post: return model_->post();
-    case Cancel: return model_->cancel();
-    case Refresh: return model_->refresh();
-    case kButtons: return;
-  }
+  if (model_ && which != kButtons) model_->press(table::GridAction(which));
 }
 
-// As the data source allows: no moving before the first or past the last
-// row, edit only in browse mode, post and cancel only while editing.
+// As the grid allows (table/table_grid.h): no moving before the first or
+// past the last row, edit only in browse mode, post and cancel only while
+// editing.
 void Navigator::updateButtons() {
-  const int rows = model_ ? model_->rowCount() : 0;
-  const int row = model_ ? model_->currentRow() : -1;
-  const bool editing = model_ && model_->editing();
-  const bool back = rows > 0 && row > 0;
-  const bool forward = rows > 0 && row < rows - 1;
-  for (Button b : {First, BackTen, Prior}) button(b)->setEnabled(back);
-  for (Button b : {Next, ForwardTen, Last}) button(b)->setEnabled(forward);
-  button(Edit)->setEnabled(rows > 0 && !editing);
-  button(Post)->setEnabled(editing);
-  button(Cancel)->setEnabled(editing);
-  button(Refresh)->setEnabled(model_ != nullptr);
+  for (int b = 0; b < kButtons; ++b) button(Button(b))->setEnabled(model_ && model_->enabled(table::GridAction(b)));
 }
 
 }  // namespace th::ui

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/table/table_grid.h"
+
 class QToolButton;
 
 namespace th::ui {
@@ -18,8 +20,9 @@ class Navigator : public QWidget {
   Q_OBJECT
 
  public:
+  // In the order of the grid's actions (table::GridAction).
   enum Button { First, BackTen, Prior, Next, ForwardTen, Last, Edit, Post, Cancel, Refresh, kButtons };
-  static constexpr int kRowsPerJump = 10;
+  static constexpr int kRowsPerJump = table::kGridRowsPerJump;
   static constexpr int kRepeatDelayMs = 500;
   static constexpr int kRepeatIntervalMs = 100;
 

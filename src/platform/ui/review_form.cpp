@@ -44,8 +44,15 @@ QLabel* makeLabel(QWidget* parent, const LabelLook& look) {
 }  // namespace
 
 ReviewForm::ReviewForm(table::Table& table, const ReviewLook& look, QWidget* parent)
+    : ReviewForm(std::make_unique<TableModel>(table, look.columns), look, parent) {}
+
+ReviewForm::ReviewForm(table::TableGrid& grid, const ReviewLook& look, QWidget* parent)
+    : ReviewForm(std::make_unique<TableModel>(grid), look, parent) {}
+
+ReviewForm::ReviewForm(std::unique_ptr<TableModel> model, const ReviewLook& look, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  wwDataSource1 = new TableModel(table, look.columns, this);
+  wwDataSource1 = model.release();
+  wwDataSource1->setParent(this);
   setWindowTitle(fromCp1252(look.caption));
   setFont(dialogFont());
   setFixedSize(look.client);

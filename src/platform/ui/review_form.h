@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,8 @@ class ReviewForm : public QDialog {
  public:
   // Throws th::Error when the table lacks a column's field.
   ReviewForm(table::Table& table, const ReviewLook& look, QWidget* parent);
+  // Over a grid someone else keeps (its columns, not the look's, are shown).
+  ReviewForm(table::TableGrid& grid, const ReviewLook& look, QWidget* parent);
 
   // Shows the dialog modally with the arrow cursor in force (a run shows the
   // hourglass around it).
@@ -80,6 +83,7 @@ class ReviewForm : public QDialog {
   QPushButton* BitBtn1;
 
  private:
+  ReviewForm(std::unique_ptr<TableModel> model, const ReviewLook& look, QWidget* parent);
   // Shows why the grid refused a value once the event in hand is over; one
   // box at a time.
   void complain(const QString& text, const QString& detail);

@@ -1,6 +1,8 @@
-// A Qt table model over an open engine table: rows are the table's visible
-// rows in its current order, read through the engine on every request (never
-// copied), and edits go straight into the table's current row.
+// A Qt table model over a grid of an open engine table (table/table_grid.h,
+// which holds what the grid does whatever toolkit draws it): rows are the
+// table's visible rows in its current order, read through the engine on
+// every request (never copied), and edits go straight into the table's
+// current row.
 //
 // The model also plays the part of a data source: the table's cursor is the
 // grid's current row, and edit / post / cancel follow the engine's rules
@@ -11,24 +13,19 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/table/table.h"
+#include "platform/table/table_grid.h"
 
 namespace th::ui {
 
-// One column of a grid. Texts in code page 1252.
-struct GridColumn {
-  std::string field;
-  int widthChars = 10;
-  std::string title;
-  bool readOnly = false;
-  // Why a typed text cannot go into the field (code page 1252), or nothing
-  // when it can; the field's own conversion is checked after this.
-  std::function<std::optional<std::string>(const std::string&)> check = nullptr;
-};
+// One column of a grid (field, width in characters, title, read-only, the
+// check of a typed text).
+using GridColumn = table::GridColumn;
 
 class TableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -37,6 +34,8 @@ class TableModel : public QAbstractTableModel {
   // The table must be open and stay open while the model shows it. Throws
   // th::Error when a column names a field the table lacks.
   TableModel(table::Table& table, std::vector<GridColumn> columns, QObject* parent = nullptr);
+  // A model over a grid someone else keeps (a review controller's).
+  explicit TableModel(table::TableGrid& grid, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,15 +47,16 @@ class TableModel : public QAbstractTableModel {
   // stores nothing, changes nothing and returns false (engineError says why).
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-  const std::vector<GridColumn>& columns() const { return columns_; }
-  table::Table& table() { return table_; }
+  const std::vector<GridColumn>& columns() const { return grid_.columns(); }
+  table::Table& table() { return grid_.table(); }
+  table::TableGrid& grid() { return grid_; }
 
   // The cursor: -1 when the view is empty.
   int currentRow() const;
   // Moves to `row`, clamped to the rows there are.
   void setCurrentRow(int row);
   void moveBy(int rows);
-  bool editing() const { return table_.Editing(); }
+  bool editing() const { return grid_.editing(); }
   // The current row into edit mode, unless a row is already being edited or
   // added or there is no row to edit (the grid never adds rows).
   void edit();
@@ -65,6 +65,10 @@ class TableModel : public QAbstractTableModel {
   void cancel();
   // Reads the table again (rows added or removed behind the model's back).
   void refresh();
+  // The record navigator's buttons: the grid's action, and whether it can
+  // be pressed now.
+  void press(table::GridAction action);
+  bool enabled(table::GridAction action) const { return grid_.enabled(action); }
 
  signals:
   void currentRowChanged(int row);
@@ -74,12 +78,12 @@ class TableModel : public QAbstractTableModel {
   void engineError(const QString& text, const QString& detail);
 
  private:
-  template <typename F>
-  bool guarded(F&& operation);
+  // Says why an action was refused; true when it was not.
+  bool report(const std::optional<table::GridRefusal>& refused);
   void rowsMayHaveChanged();
 
-  table::Table& table_;
-  std::vector<GridColumn> columns_;
+  std::unique_ptr<table::TableGrid> owned_;
+  table::TableGrid& grid_;
   int rows_ = 0;  // what the views were last told
 };
 
