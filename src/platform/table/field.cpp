@@ -53,7 +53,7 @@ bool plainNumber(const std::uint8_t* p, int size, std::uint64_t& digits, int& de
 }  // namespace
 
 Field::Field(Table& table, int index, const FieldInfo& info, bool visualFoxPro)
-    : table_(&table), row_(table.rowSlot()), index_(index), info_(info), vfp_(visualFoxPro) {}
+    : table_(&table), row_(table.rowSlot()), edit_(table.editSlot()), index_(index), info_(info), vfp_(visualFoxPro) {}
 
 const std::uint8_t* Field::bytes() const {
   const std::uint8_t* row = table_->rowBytes();
@@ -152,7 +152,7 @@ std::optional<double> Field::storedDate() const {
   return value;
 }
 
-std::string_view Field::AsStringView(std::string& scratch) const {
+std::string_view Field::asStringViewOther(std::string& scratch) const {
   const FieldInfo& f = info();
   if (f.type == 'C' || ((f.type == 'N' || f.type == 'F') && f.decimals == 0)) return text();
   scratch = AsString();
@@ -406,7 +406,7 @@ void Field::putNumber(double value) {
   std::memcpy(p + f.size - n, digits, n);
 }
 
-void Field::SetAsString(std::string_view value) {
+void Field::setAsStringOther(std::string_view value) {
   const FieldInfo& f = info();
   switch (f.type) {
     case 'C': {

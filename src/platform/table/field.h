@@ -63,10 +63,21 @@ class Field {
   // AsString without allocating where the row holds the text as it reads
   // (character and whole-number fields); other kinds are converted into
   // `scratch`. The view lasts until the row or `scratch` changes.
-  std::string_view AsStringView(std::string& scratch) const;
+  std::string_view AsStringView(std::string& scratch) const {
+    return info_.type == 'C' ? text() : asStringViewOther(scratch);
+  }
 
-  // Writes need the table in edit or insert state.
-  void SetAsString(std::string_view value);
+  // Writes need the table in edit or insert state. A character field is
+  // written here, inline: the text cut to the width or padded with blanks.
+  void SetAsString(std::string_view value) {
+    std::uint8_t* const row = *edit_;
+    if (info_.type != 'C' || !row) return setAsStringOther(value);
+    std::uint8_t* p = row + info_.offset;
+    const std::size_t size = std::size_t(info_.size);
+    const std::size_t n = value.size() < size ? value.size() : size;
+    for (std::size_t i = 0; i < n; ++i) p[i] = std::uint8_t(value[i]);
+    for (std::size_t i = n; i < size; ++i) p[i] = ' ';
+  }
   void SetAsInteger(std::int32_t value);
   void SetAsFloat(double value);
   void SetAsDateTime(double value);
@@ -76,6 +87,8 @@ class Field {
  private:
   const std::uint8_t* bytes() const;
   std::string_view textOther() const;
+  void setAsStringOther(std::string_view value);
+  std::string_view asStringViewOther(std::string& scratch) const;
   std::uint8_t* writableBytes();
   std::optional<double> number() const;
   std::optional<double> storedDate() const;
@@ -84,6 +97,7 @@ class Field {
 
   Table* table_;
   const std::uint8_t* const* row_;  // the table's current row (Table::rowBytes)
+  std::uint8_t* const* edit_;       // the row being edited or added, or nullptr
   int index_;
   FieldInfo info_;  // a copy: the field stays readable as an object after Close
   bool vfp_;        // Visual FoxPro: B is a double, not a binary memo

@@ -188,7 +188,7 @@ void Table::Open() {
     oddValuesSaid_.assign(fields_.size(), 0);
     row_.assign(h.recordLength, ' ');
     openCompanions(h);
-    state_ = State::Browse;
+    setState(State::Browse);
     if (!indexName_.empty()) setIndexName(indexName_);
     if (filtered_) prepareFilter();
     First();
@@ -224,7 +224,7 @@ void Table::openCompanions(const TableHeader& h) {
 
 // Drops a half-opened table without writing anything.
 void Table::discardOpen() {
-  state_ = State::Closed;
+  setState(State::Closed);
   current_ = nullptr;
   rowsStale_ = true;
   eof_ = true;
@@ -238,7 +238,7 @@ void Table::discardOpen() {
 
 void Table::Close() {
   if (!file_) return;
-  state_ = State::Closed;  // a pending row is dropped
+  setState(State::Closed);  // a pending row is dropped
   current_ = nullptr;
   rowsStale_ = true;
   std::unique_ptr<RecordFile> file = std::move(file_);
@@ -300,7 +300,7 @@ void Table::CreateTable() {
 
 void Table::EmptyTable() {
   if (!file_) return EmptyTable(fs_, path());
-  state_ = State::Browse;
+  setState(State::Browse);
   if (index_ && !index_->maintainable) throw Error(fmt::format(fmt::runtime(msg::kIndexExpressionFmt), ""), path());
   file_->clear();
   indexChanged();
@@ -641,7 +641,7 @@ void Table::Append() {
   if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
   std::fill(row_.begin(), row_.end(), ' ');
   current_ = row_.data();
-  state_ = State::Insert;
+  setState(State::Insert);
 }
 
 void Table::Edit() {
@@ -653,7 +653,7 @@ void Table::Edit() {
   if (file_->readOnly()) throw Error(msg::kTableReadOnly, path());
   if (current_ != row_.data()) std::memcpy(row_.data(), current_, row_.size());
   current_ = row_.data();
-  state_ = State::Edit;
+  setState(State::Edit);
 }
 
 void Table::Post() {
@@ -666,7 +666,7 @@ void Table::Post() {
   } else {
     throw Error(msg::kNotInEditMode);
   }
-  state_ = State::Browse;
+  setState(State::Browse);
   eof_ = false;
   indexChanged();
   if (!index_ || index_->active < 0) position_ = recno_ - 1;
@@ -674,7 +674,7 @@ void Table::Post() {
 
 void Table::Cancel() {
   if (state_ != State::Edit && state_ != State::Insert) return;
-  state_ = State::Browse;
+  setState(State::Browse);
   const std::uint8_t* record = recno_ ? file_->read(recno_) : nullptr;
   if (record)
     current_ = record;

@@ -163,6 +163,8 @@ class Table {
   // For Field.
   const std::uint8_t* rowBytes() const { return current_; }
   const std::uint8_t* const* rowSlot() const { return &current_; }
+  // The row being edited or added, nullptr when there is none.
+  std::uint8_t* const* editSlot() const { return &editRow_; }
   std::uint8_t* editableRow();
   bool nullFlag(int bit) const;
   // The record number of the row that field reads see (a peeked row's while a
@@ -178,6 +180,10 @@ class Table {
 
  private:
   enum class State { Closed, Browse, Edit, Insert };
+  void setState(State state) {
+    state_ = state;
+    editRow_ = state == State::Edit || state == State::Insert ? row_.data() : nullptr;
+  }
   void requireOpen() const;
   void postPending();
   bool visible(std::uint32_t recno);
@@ -214,6 +220,7 @@ class Table {
   const std::uint8_t* current_ = nullptr;
   std::vector<std::uint8_t> row_;
   State state_ = State::Closed;
+  std::uint8_t* editRow_ = nullptr;  // row_.data() while editing or adding
   bool eof_ = true;
   std::uint32_t recno_ = 0;
   std::size_t position_ = 0;  // place of recno_ in the current order
