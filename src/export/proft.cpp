@@ -50,32 +50,39 @@ void createProft(Table& t) {
   t.CreateTable();
 }
 
-// One PROFT row per exported teacher; returns the abbreviations as stored.
-// A teacher who left (a leaving date), with a name and an identity number is
-// left out; a teacher who left but lacks either is kept so that the user can
-// still see and complete them.
-std::vector<std::string> writeTeachers(Table& profesor, Table& proft) {
-  std::vector<std::string> stored;
-  LazyField fbaja(profesor, "FBaja"), apenomprof(profesor, "Apenomprof"), departa(profesor, "Departa"),
-      dni(profesor, "Dni");
-  LazyField abrev(proft, "ABREV"), nombre(proft, "NOMBRE"), depart(proft, "DEPART"), outDni(proft, "DNI");
-  std::string nameBuffer, departBuffer;
-  for (profesor.First(); !profesor.Eof(); profesor.Next()) {
-    if (fbaja().AsDateTime() != 0 && !trimControl(apenomprof().AsStringView(nameBuffer)).empty() &&
-        dni().AsInteger() != 0)
-      continue;
-    proft.Append();
-    const std::string_view name = apenomprof().AsStringView(nameBuffer);
-    const std::string abbreviation = teacherAbbreviation(name);
-    abrev().SetAsString(abbreviation);
-    nombre().SetAsString(name);
-    depart().SetAsString(departa().AsStringView(departBuffer));
-    outDni().SetAsInteger(dni().AsInteger());
-    proft.Post();
-    stored.emplace_back(storedForm(abbreviation, kAbbreviationSize));
+// The teachers exported: a teacher who left (a leaving date), with a name
+// and an identity number is left out; a teacher who left but lacks either is
+// kept so that the user can still see and complete them. Each kept row's
+// fields are read in the order the row is written, so that a damaged table
+// fails on the same field of the same row whether or not a row is written.
+class TeacherRows {
+ public:
+  explicit TeacherRows(Table& profesor)
+      : profesor_(profesor),
+        fbaja_(profesor, "FBaja"),
+        apenomprof_(profesor, "Apenomprof"),
+        departa_(profesor, "Departa"),
+        dni_(profesor, "Dni") {}
+
+  // Calls row(name, depart, dni) for every teacher kept, in stored order.
+  template <class Row>
+  void forEach(Row&& row) {
+    for (profesor_.First(); !profesor_.Eof(); profesor_.Next()) {
+      if (fbaja_().AsDateTime() != 0 && !trimControl(apenomprof_().AsStringView(nameBuffer_)).empty() &&
+          dni_().AsInteger() != 0)
+        continue;
+      const std::string_view name = apenomprof_().AsStringView(nameBuffer_);
+      const std::string abbreviation = teacherAbbreviation(name);
+      const std::string_view depart = departa_().AsStringView(departBuffer_);
+      row(abbreviation, name, depart, dni_().AsInteger());
+    }
   }
-  return stored;
-}
+
+ private:
+  Table& profesor_;
+  LazyField fbaja_, apenomprof_, departa_, dni_;
+  std::string nameBuffer_, departBuffer_;
+};
 
 }  // namespace
 
@@ -151,26 +158,33 @@ void Exportador::ExportarProfesores() {
   proft.Open();
   Table& profesor = tables_.wwTableProfesor;
   profesor.Open();
-  const std::vector<std::string> written = writeTeachers(profesor, proft);
+  TeacherRows teachers(profesor);
+
+  // The numbering is worked out on the abbreviations as stored, read in a
+  // first walk; PROFT ends as numbering the rows against each other in the
+  // table would leave it, then with what that leaves equal separated. Each
+  // row is then written once, with the abbreviation it ends with.
+  std::vector<std::string> stored;
+  teachers.forEach([&](const std::string& abbreviation, std::string_view, std::string_view, std::int32_t) {
+    stored.emplace_back(storedForm(abbreviation, kAbbreviationSize));
+  });
+  std::vector<std::string> distinct = numberEqualAbbreviations(stored);
+  separateRemainingDuplicates(distinct);
+
+  LazyField abrev(proft, "ABREV"), nombre(proft, "NOMBRE"), depart(proft, "DEPART"), outDni(proft, "DNI");
+  std::size_t row = 0;
+  teachers.forEach(
+      [&](const std::string& abbreviation, std::string_view name, std::string_view departa, std::int32_t dni) {
+        proft.Append();
+        abrev().SetAsString(distinct[row] == stored[row] ? std::string_view(abbreviation) : distinct[row]);
+        nombre().SetAsString(name);
+        depart().SetAsString(departa);
+        outDni().SetAsInteger(dni);
+        proft.Post();
+        ++row;
+      });
   proft.Close();
   profesor.Close();
-
-  // The numbering is worked out on the abbreviations as stored and written
-  // back to the rows it changes; PROFT ends as numbering the rows against
-  // each other in the table would leave it, then with what that leaves equal
-  // separated.
-  std::vector<std::string> distinct = numberEqualAbbreviations(written);
-  separateRemainingDuplicates(distinct);
-  proft.Open();
-  Field& abrev = proft.FieldByName("ABREV");
-  std::size_t row = 0;
-  for (proft.First(); !proft.Eof() && row < distinct.size(); proft.Next(), ++row) {
-    if (distinct[row] == written[row]) continue;
-    proft.Edit();
-    abrev.SetAsString(distinct[row]);
-    proft.Post();
-  }
-  proft.Close();
 }
 
 }  // namespace th::exporting
