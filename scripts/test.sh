@@ -39,6 +39,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 status=0
-ctest --test-dir "$windows" --output-on-failure -j"$(nproc)" || status=$?
+# The window program's test shows windows: a virtual display for the whole phase.
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$windows" --output-on-failure -j"$(nproc)" || status=$?
 wineserver -k || true
 exit $status

@@ -46,6 +46,11 @@ shell/main_shell.cpp|#include "platform/ui/message_box.h"
 shell/main_view.h|#include <QWidget>
 export/codes.cpp|#include "shell/main_view.h"
 cli/commands.cpp|#include "shell/main_shell.h"
+shell/main_shell.cpp|#include "win32/main_window.h"
+win32/main_window.cpp|#include "app/export_datos.h"
+app/export_datos.cpp|#include "win32/main_window.h"
+win32/main_window.cpp|#include <QWidget>
+win32/review_dialog.cpp|#include "platform/ui/data_grid.h"
 CASES
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "every upward include caught"

@@ -1,0 +1,52 @@
+#include "win32/message_box.h"
+
+#include "platform/text/line_breaks.h"
+#include "win32/text.h"
+
+namespace th::win32 {
+
+namespace {
+
+// The box is made by the system; a hook on this thread renames its buttons
+// the moment it is activated, before it is first painted.
+HHOOK renameHook = nullptr;
+
+LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[16] = {};
+    ::GetClassNameW(box, className, 16);
+    if (std::wstring_view(className) == L"#32770") {
+      if (HWND ok = ::GetDlgItem(box, IDOK)) ::SetWindowTextW(ok, L"Aceptar");
+      if (HWND yes = ::GetDlgItem(box, IDYES)) ::SetWindowTextW(yes, L"S\u00ed");
+      if (HWND no = ::GetDlgItem(box, IDNO)) ::SetWindowTextW(no, L"No");
+    }
+  }
+  return ::CallNextHookEx(renameHook, code, wParam, lParam);
+}
+
+int box(HWND owner, const std::string& text, UINT style) {
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, renameButtons, nullptr, ::GetCurrentThreadId());
+  HHOOK outer = renameHook;
+  renameHook = hook;
+  // The arrow while the box is up, whatever the window showed.
+  HCURSOR before = ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  const std::wstring body = wide(text::singleLineBreaks(text));
+  const int answer = ::MessageBoxW(owner, body.c_str(), kBoxCaption, style | MB_SETFOREGROUND);
+  ::SetCursor(before);
+  renameHook = outer;
+  if (hook != nullptr) ::UnhookWindowsHookEx(hook);
+  return answer;
+}
+
+}  // namespace
+
+void showNotice(HWND owner, const std::string& text) { box(owner, text, MB_OK); }
+
+bool askYesNo(HWND owner, const std::string& text) {
+  return box(owner, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void showError(HWND owner, const std::string& text) { box(owner, text, MB_OK | MB_ICONERROR); }
+
+}  // namespace th::win32

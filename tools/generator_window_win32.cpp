@@ -1,0 +1,464 @@
+// generator_window: a STAND-IN for the timetable generator's window, for
+// tests and screenshots of the Windows program only; it is not part of the
+// product. For each case it opens a window, starts the program with the mode
+// word and the window's handle in hexadecimal (as the generator does), and
+// while the program runs it watches it: where the program's main window sits
+// (its parent, its place in the client area, which buttons show), the
+// message boxes it shows (their text is written down and their first button
+// pressed), and the button it was told to press once the window is up. When
+// the program has ended it reports, one line each, in UTF-8:
+//   case N: shown                        (at once, when the window shows)
+//   case N: parent stand-in|desktop|other|none
+//   case N: place X,Y size WxH
+//   case N: buttons exportar=0|1 importar=0|1
+//   case N: box <text with line breaks as " | ">
+//   case N: exit CODE
+//   case N: Transformado=<value of Horvex.ini beside the program, or (none)>
+//
+//   case N: review <caption> [rows R]      (a review dialog it showed)
+// A review dialog is answered too: the teacher ID review gets a text that is
+// no number in its first cell (which must be refused), then a DNI typed into
+// every row; the hour template review is left with Salir.
+//
+//   generator_window PROGRAM CASE...
+// CASE is MODE[@HANDLE][:BUTTON][/KEEP]: MODE "-" starts the program without
+// parameters; HANDLE replaces the window's own handle (hex digits); BUTTON is
+// exportar, importar or salir; KEEP (seconds) leaves the program running that
+// long before the button is pressed (for screenshots). Without a button the
+// program is asked to close. A CASE "!COMMAND LINE" runs that program between
+// two cases and waits for it.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main window's class and the ids of its buttons.
+constexpr const wchar_t* kMainClass = L"TExportarDatos";
+constexpr int kIdExport = 107, kIdImport = 109, kIdClose = 105;
+// The review dialogs' class, grid and Salir.
+constexpr const wchar_t* kReviewClass = L"THReviewDialog";
+constexpr int kIdGrid = 201, kIdSalir = 202;
+
+std::string utf8(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring textOf(HWND hwnd) {
+  wchar_t buffer[4096] = {};
+  DWORD_PTR got = 0;
+  ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, &got);
+  return buffer;
+}
+
+struct Case {
+  std::wstring mode, handle, button;
+  int keepSeconds = 0;
+};
+
+struct Watch {
+  DWORD pid = 0;
+  HWND standin = nullptr;
+  HWND main = nullptr;  // the program's main window, once found
+  bool pressed = false;
+  DWORD shownAt = 0;
+  Case what;
+  int number = 0;
+  std::vector<std::string> lines;
+  std::vector<HWND> answered;
+  // The teacher ID review: what the stand-in has typed so far.
+  HWND teachers = nullptr;
+  int step = 0, row = 0, rows = 0;
+  std::size_t linesBefore = 0;
+  DWORD waitUntil = 0;
+  std::string parent = "none", place, buttons;
+};
+
+Watch* current = nullptr;
+
+BOOL CALLBACK findMain(HWND hwnd, LPARAM) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  if (pid == current->pid && std::wstring(cls) == kMainClass) {
+    current->main = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct Wanted {
+  int id;
+  const wchar_t* cls;
+  HWND found;
+};
+
+BOOL CALLBACK findControl(HWND hwnd, LPARAM param) {
+  auto* wanted = reinterpret_cast<Wanted*>(param);
+  wchar_t cls[32] = {};
+  ::GetClassNameW(hwnd, cls, 32);
+  if (::GetDlgCtrlID(hwnd) == wanted->id && lstrcmpiW(cls, wanted->cls) == 0) {
+    wanted->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The control with that id and window class among the window's descendants.
+HWND button(HWND window, int id, const wchar_t* cls = L"Button") {
+  Wanted wanted{id, cls, nullptr};
+  ::EnumChildWindows(window, findControl, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.found;
+}
+
+bool shows(HWND hwnd) { return hwnd != nullptr && ::IsWindowVisible(hwnd); }
+
+// The program's message boxes: written down and answered with their first
+// button (Aceptar, or Sí in a question).
+BOOL CALLBACK answerBox(HWND hwnd, LPARAM) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  if (pid != current->pid || std::wstring(cls) != L"#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+  // A box answered a moment ago may still be closing.
+  for (HWND answered : current->answered) {
+    if (answered == hwnd) return TRUE;
+  }
+  current->answered.push_back(hwnd);
+  std::wstring text = textOf(::GetDlgItem(hwnd, 0xFFFF));
+  std::wstring flat;
+  for (wchar_t c : text) {
+    if (c == L'\r') continue;
+    flat += c == L'\n' ? std::wstring(L" | ") : std::wstring(1, c);
+  }
+  current->lines.push_back("box " + utf8(flat));
+  for (int id : {IDOK, IDYES}) {
+    if (HWND b = ::GetDlgItem(hwnd, id)) {
+      ::PostMessageW(b, BM_CLICK, 0, 0);
+      break;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK findReview(HWND hwnd, LPARAM param) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  if (pid == current->pid && std::wstring(cls) == kReviewClass && ::IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool boxShowing();
+
+void postChars(HWND to, const std::wstring& text) {
+  for (wchar_t c : text) ::PostMessageW(to, WM_CHAR, c, 0);
+}
+
+// The review dialogs: in the teacher ID review a text that is no number is
+// typed into the first DNI cell (the dialog must refuse it), dropped with
+// Escape, then every row gets a DNI (90000001, 90000002, ...) typed into its
+// first cell, each stored by the Down key, and Salir is pressed; the hour
+// template review is left with Salir as it is.
+void driveReview() {
+  Watch& w = *current;
+  HWND dialog = nullptr;
+  ::EnumWindows(findReview, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || boxShowing() || ::GetTickCount() < w.waitUntil) return;
+  w.waitUntil = ::GetTickCount() + 300;
+  HWND grid = button(dialog, kIdGrid, L"SysListView32");
+  HWND salir = button(dialog, kIdSalir, L"Button");
+  const std::wstring caption = textOf(dialog);
+  if (caption != L"Control de Profesores") {
+    w.lines.push_back("review " + utf8(caption));
+    ::PostMessageW(salir, BM_CLICK, 0, 0);
+    w.waitUntil = ::GetTickCount() + 2000;
+    return;
+  }
+  if (w.teachers != dialog) {
+    w.teachers = dialog;
+    w.step = 0;
+    w.row = 0;
+    w.rows = static_cast<int>(::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0));
+    w.lines.push_back("review " + utf8(caption) + " rows " + std::to_string(w.rows));
+  }
+  HWND editor = ::FindWindowExW(grid, nullptr, L"Edit", nullptr);
+  switch (w.step) {
+    case 0:  // the text that is no number
+      ::PostMessageW(grid, WM_CHAR, L'x', 0);
+      w.step = 1;
+      break;
+    case 1:
+      if (editor == nullptr) return;
+      ::PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
+      w.linesBefore = w.lines.size();
+      w.step = 2;
+      break;
+    case 2:  // refused (once its box has come and been answered): the editor is still there
+      if (w.lines.size() == w.linesBefore) return;
+      if (editor == nullptr) {
+        w.lines.push_back("review: the refused text's editor is gone");
+        w.step = 3;
+        return;
+      }
+      ::PostMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+      w.step = 3;
+      break;
+    case 3:  // a row's DNI: its first digit opens the editor
+      if (editor != nullptr) return;
+      if (w.row >= w.rows) {
+        ::PostMessageW(salir, BM_CLICK, 0, 0);
+        w.step = 5;
+        w.waitUntil = ::GetTickCount() + 2000;
+        return;
+      }
+      ::PostMessageW(grid, WM_CHAR, L'9', 0);
+      w.step = 4;
+      break;
+    case 4: {
+      if (editor == nullptr) return;
+      wchar_t rest[16];
+      std::swprintf(rest, 16, L"%07d", w.row + 1);
+      postChars(editor, rest);
+      ::PostMessageW(editor, WM_KEYDOWN, VK_DOWN, 0);
+      ++w.row;
+      w.step = 3;
+      break;
+    }
+    default: break;
+  }
+}
+
+BOOL CALLBACK findBox(HWND hwnd, LPARAM param) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(hwnd, cls, 64);
+  if (pid == current->pid && std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd)) {
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool boxShowing() {
+  bool showing = false;
+  ::EnumWindows(findBox, reinterpret_cast<LPARAM>(&showing));
+  return showing;
+}
+
+void look() {
+  Watch& w = *current;
+  if (w.main == nullptr || !::IsWindow(w.main)) {
+    w.main = nullptr;
+    ::EnumChildWindows(w.standin, findMain, 0);
+    if (w.main == nullptr) ::EnumWindows(findMain, 0);
+  }
+  if (w.main != nullptr && ::IsWindow(w.main) && ::IsWindowVisible(w.main)) {
+    HWND parent = ::GetAncestor(w.main, GA_PARENT);
+    w.parent = parent == w.standin ? "stand-in" : parent == ::GetDesktopWindow() ? "desktop" : "other";
+    RECT r;
+    ::GetWindowRect(w.main, &r);
+    ::MapWindowPoints(nullptr, w.standin, reinterpret_cast<POINT*>(&r), 2);
+    char text[96];
+    std::snprintf(text, sizeof text, "place %ld,%ld size %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    w.place = text;
+    // The buttons as the window shows them before the one pressed acts.
+    if (!w.pressed) {
+      std::snprintf(text, sizeof text, "buttons exportar=%d importar=%d", shows(button(w.main, kIdExport)) ? 1 : 0,
+                    shows(button(w.main, kIdImport)) ? 1 : 0);
+      w.buttons = text;
+    }
+    if (w.shownAt == 0) {
+      w.shownAt = ::GetTickCount();
+      // At once, for a screenshot taken meanwhile.
+      std::printf("case %d: shown\n", w.number);
+      std::fflush(stdout);
+    }
+  }
+  std::erase_if(w.answered, [](HWND box) { return !::IsWindow(box); });
+  ::EnumWindows(answerBox, 0);
+  driveReview();
+  // Once the window is up (and start-up's boxes are answered), the button.
+  if (!w.pressed && w.shownAt != 0 && ::GetTickCount() - w.shownAt > 500u + 1000u * w.what.keepSeconds &&
+      ::IsWindowEnabled(w.main)) {
+    w.pressed = true;
+    const int id = w.what.button == L"exportar"   ? kIdExport
+                   : w.what.button == L"importar" ? kIdImport
+                   : w.what.button == L"salir"    ? kIdClose
+                                                  : 0;
+    if (id != 0) {
+      ::PostMessageW(button(w.main, id), BM_CLICK, 0, 0);
+    } else {
+      ::PostMessageW(w.main, WM_CLOSE, 0, 0);
+    }
+  }
+}
+
+LRESULT CALLBACK standinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    HBRUSH dark = ::CreateSolidBrush(RGB(0x40, 0x40, 0x48));
+    ::FillRect(reinterpret_cast<HDC>(wParam), &r, dark);
+    ::DeleteObject(dark);
+    return 1;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+Case parseCase(const std::wstring& text) {
+  Case c;
+  std::wstring rest = text;
+  if (const auto slash = rest.find(L'/'); slash != std::wstring::npos) {
+    c.keepSeconds = _wtoi(rest.substr(slash + 1).c_str());
+    rest.resize(slash);
+  }
+  if (const auto colon = rest.find(L':'); colon != std::wstring::npos) {
+    c.button = rest.substr(colon + 1);
+    rest.resize(colon);
+  }
+  if (const auto at = rest.find(L'@'); at != std::wstring::npos) {
+    c.handle = rest.substr(at + 1);
+    rest.resize(at);
+  }
+  c.mode = rest;
+  return c;
+}
+
+std::wstring folderOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+int runCase(HINSTANCE instance, const std::wstring& program, const Case& what, int number) {
+  RECT frame{0, 0, 640, 360};
+  ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND standin =
+      ::CreateWindowExW(0, L"THGeneratorStandin", L"Horvex (stand-in)", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  ::ShowWindow(standin, SW_SHOW);
+  ::UpdateWindow(standin);
+
+  wchar_t hex[32];
+  std::swprintf(hex, 32, L"%llX", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(standin)));
+  const std::wstring handle = what.handle.empty() ? std::wstring(hex) : what.handle;
+  // The mode "-" starts the program without parameters (standalone).
+  std::wstring command = L"\"" + program + L"\"";
+  if (what.mode != L"-") command += L" " + what.mode + L" " + handle;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const std::wstring folder = folderOf(program);
+  if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                        &pi)) {
+    std::printf("case %d: cannot start the program (error %lu)\n", number, ::GetLastError());
+    ::DestroyWindow(standin);
+    return 1;
+  }
+  Watch watch;
+  watch.pid = pi.dwProcessId;
+  watch.standin = standin;
+  watch.what = what;
+  watch.number = number;
+  current = &watch;
+  const DWORD started = ::GetTickCount();
+  // Watch until the program ends (two minutes at most).
+  for (;;) {
+    const DWORD wait = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    look();
+    if (::GetTickCount() - started > 120000) {
+      watch.lines.push_back("timeout: the program was ended after two minutes");
+      ::TerminateProcess(pi.hProcess, 99);
+      ::WaitForSingleObject(pi.hProcess, 5000);
+      break;
+    }
+  }
+  DWORD code = 0;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hProcess);
+  ::CloseHandle(pi.hThread);
+  current = nullptr;
+
+  std::printf("case %d: parent %s\n", number, watch.parent.c_str());
+  if (!watch.place.empty()) std::printf("case %d: %s\n", number, watch.place.c_str());
+  if (!watch.buttons.empty()) std::printf("case %d: %s\n", number, watch.buttons.c_str());
+  for (const std::string& line : watch.lines) std::printf("case %d: %s\n", number, line.c_str());
+  std::printf("case %d: exit %lu\n", number, code);
+  const std::wstring ini = folder + L"\\Horvex.ini";
+  wchar_t value[64] = {};
+  ::GetPrivateProfileStringW(L"Transformadores", L"Transformado", L"(none)", value, 64, ini.c_str());
+  std::printf("case %d: Transformado=%s\n", number, utf8(value).c_str());
+  std::fflush(stdout);
+  ::DestroyWindow(standin);
+  return 0;
+}
+
+// A program run between two cases (a command line), waited for.
+int runBetween(const std::wstring& commandLine, int number) {
+  std::wstring command = commandLine;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    std::printf("case %d: cannot start %s (error %lu)\n", number, utf8(commandLine).c_str(), ::GetLastError());
+    return 1;
+  }
+  ::WaitForSingleObject(pi.hProcess, 120000);
+  DWORD code = 0;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hProcess);
+  ::CloseHandle(pi.hThread);
+  std::printf("case %d: ran, exit %lu\n", number, code);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: generator_window PROGRAM MODE[@HANDLE][:BUTTON][/SECONDS]...\n");
+    return 2;
+  }
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = standinProc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = L"THGeneratorStandin";
+  ::RegisterClassExW(&wc);
+  wchar_t full[MAX_PATH];
+  ::GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
+  int status = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (argv[i][0] == L'!') {
+      status |= runBetween(argv[i] + 1, i - 1);
+    } else {
+      status |= runCase(instance, full, parseCase(argv[i]), i - 1);
+    }
+  }
+  return status;
+}
