@@ -11,6 +11,23 @@ namespace {
 // the moment it is activated, before it is first painted.
 HHOOK renameHook = nullptr;
 
+constexpr const wchar_t* kOriginalProc = L"THBoxOriginalProc";
+
+// A question's Escape (and its close box) answers No, as the system's Yes/No
+// box has no answer for them.
+LRESULT CALLBACK questionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto original = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kOriginalProc));
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    return ::CallWindowProcW(original, hwnd, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, IDNO)));
+  }
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    ::RemovePropW(hwnd, kOriginalProc);
+  }
+  return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
 LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     HWND box = reinterpret_cast<HWND>(wParam);
@@ -19,7 +36,13 @@ LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
     if (std::wstring_view(className) == L"#32770") {
       if (HWND ok = ::GetDlgItem(box, IDOK)) ::SetWindowTextW(ok, L"Aceptar");
       if (HWND yes = ::GetDlgItem(box, IDYES)) ::SetWindowTextW(yes, L"S\u00ed");
-      if (HWND no = ::GetDlgItem(box, IDNO)) ::SetWindowTextW(no, L"No");
+      if (HWND no = ::GetDlgItem(box, IDNO)) {
+        ::SetWindowTextW(no, L"No");
+        if (::GetDlgItem(box, IDCANCEL) == nullptr && ::GetPropW(box, kOriginalProc) == nullptr) {
+          ::SetPropW(box, kOriginalProc, reinterpret_cast<HANDLE>(::GetWindowLongPtrW(box, GWLP_WNDPROC)));
+          ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(questionProc));
+        }
+      }
     }
   }
   return ::CallNextHookEx(renameHook, code, wParam, lParam);
