@@ -27,8 +27,9 @@ if ((${#files[@]} == 0)); then
 elif [[ "${files[0]}" == --all ]]; then
   mapfile -t files < <(find src -name '*.cpp' | sort)
 fi
-# The Windows build's own sources (*_win32.cpp) need the Windows headers.
-mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -v -e '_win32\.cpp$' -e '^$' || true)
+# The Windows build's own sources (*_win32.cpp, the Windows windows in
+# src/win32/) need the Windows headers.
+mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -v -e '_win32\.cpp$' -e '^src/win32/' -e '^$' || true)
 if ((${#files[@]} == 0)); then echo "clang-tidy: no changed source file"; exit 0; fi
 # One clang-tidy per file, as many at a time as there are processors; the
 # "N warnings generated" lines count the suppressed ones from system headers.
