@@ -70,7 +70,9 @@ TEST(KeySet, OrderFollowsTheKeyComparisonThenTheRecordNumber) {
       const int compared =
           compareKeys(keys.keyType, keys.language, keys.keyLength, keys.key(order[i - 1]), keys.key(order[i]));
       ASSERT_LE(compared, 0) << c.type << c.length << " at " << i;
-      if (compared == 0) ASSERT_LT(keys.recnos[order[i - 1]], keys.recnos[order[i]]) << c.type << c.length;
+      if (compared == 0) {
+        ASSERT_LT(keys.recnos[order[i - 1]], keys.recnos[order[i]]) << c.type << c.length;
+      }
     }
   }
 }
