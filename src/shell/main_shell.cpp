@@ -81,7 +81,12 @@ bool MainShell::closing() {
 
 void MainShell::FormClose() {
   if (state_.NumParametros != 2) return;
-  writeProfileString(fs_, options_.iniPath, kIniSection, kIniKey, std::to_string(state_.Transformado));
+  const std::string value = std::to_string(state_.Transformado);
+  if (options_.writeProfile) {
+    options_.writeProfile(options_.iniPath, kIniSection, kIniKey, value);
+  } else {
+    writeProfileString(fs_, options_.iniPath, kIniSection, kIniKey, value);
+  }
 }
 
 void MainShell::closeClicked() { view_.closeWindow(); }

@@ -34,6 +34,11 @@ struct ShellOptions {
   // The folder list's first folder (a DOS path): the process's current
   // folder when the program starts.
   std::string initialFolder = "C:\\";
+  // How the completion flag reaches the profile file: (path, section, key,
+  // value), throwing th::Error "Unable to write to <path>" when it cannot.
+  // Empty: writeProfileString through the file layer (the Windows program
+  // gives the system's own profile function).
+  std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)> writeProfile;
 };
 
 class MainShell : public data::UserInterface {

@@ -11,6 +11,7 @@
 #include "platform/files/host_file_system.h"
 #include "platform/files/wide_text_win32.h"
 #include "shell/shell_texts.h"
+#include "win32/profile.h"
 #include "win32/text.h"
 #include "win32/windows_view.h"
 
@@ -30,6 +31,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   program.resize(::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
   const std::wstring folder = program.substr(0, program.find_last_of(L"\\/") + 1);
   options.iniPath = th::files::win32::utf8FromWide(folder) + th::shell::kIniFileName;
+  // The flag goes through the system's profile function, which the generator reads it with.
+  options.writeProfile = th::win32::writeProfileString;
   // The folder list starts at the current folder.
   std::wstring current(MAX_PATH, L'\0');
   current.resize(::GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));

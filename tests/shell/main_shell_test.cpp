@@ -335,6 +335,31 @@ TEST_F(ShellTest, AnUnwritableProfileKeepsTheWindowOpen) {
   EXPECT_EQ(fs.contents(options.iniPath), "[Transformadores]\r\nTransformado=0\r\n");
 }
 
+// A program may hand the flag to the system's profile function instead: the
+// shell gives it the file, section, key and value, and its refusal keeps the
+// window open as the file layer's does.
+TEST_F(ShellTest, AProfileWriterOfTheProgramGetsTheFlag) {
+  std::vector<std::string> calls;
+  bool refuse = true;
+  options.parameters = {"importar", "1C00007"};
+  options.writeProfile = [&](const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& value) {
+    calls.push_back(path + "|" + section + "|" + key + "|" + value);
+    if (refuse) throw th::Error("Unable to write to " + path);
+  };
+  start();
+  shell->closeClicked();
+  EXPECT_FALSE(view.closed);
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].kind, BoxKind::Error);
+  refuse = false;
+  shell->closeClicked();
+  EXPECT_TRUE(view.closed);
+  const std::string call = options.iniPath + "|Transformadores|Transformado|0";
+  EXPECT_EQ(calls, (std::vector<std::string>{call, call}));
+  EXPECT_FALSE(fs.fileExists(options.iniPath));
+}
+
 TEST_F(ShellTest, HelpOpensTheFileOnTheFolderDrive) {
   start();
   shell->helpRequested();
