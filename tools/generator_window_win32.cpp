@@ -16,13 +16,17 @@
 //   case N: Transformado=<value of Horvex.ini beside the program, or (none)>
 //
 //   case N: review <caption> [rows R]      (a review dialog it showed)
+//   case N: centres <codes, comma-separated, as the centre list holds them>
+//   case N: opened <folder text> centres <codes>   (after a folder was opened)
 // A review dialog is answered too: the teacher ID review gets a text that is
 // no number in its first cell (which must be refused), then a DNI typed into
 // every row; the hour template review is left with Salir.
 //
 //   generator_window PROGRAM CASE...
-// CASE is MODE[@HANDLE][:BUTTON][/KEEP]: MODE "-" starts the program without
-// parameters; HANDLE replaces the window's own handle (hex digits); BUTTON is
+// CASE is MODE[@HANDLE][+FOLDER][:BUTTON][/KEEP]: MODE "-" starts the program
+// without parameters; HANDLE replaces the window's own handle (hex digits);
+// FOLDER names an entry of the folder list to open before the button is
+// pressed, as a user does (the entry selected, then Enter); BUTTON is
 // exportar, importar or salir; KEEP (seconds) leaves the program running that
 // long before the button is pressed (for screenshots). Without a button the
 // program is asked to close. A CASE "!COMMAND LINE" runs that program between
@@ -31,8 +35,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,7 @@ namespace {
 
 // The main window's class and the ids of its buttons.
 constexpr const wchar_t* kMainClass = L"TExportarDatos";
+constexpr int kIdFolderEdit = 101, kIdFolderList = 102, kIdCentreList = 104;
 constexpr int kIdExport = 107, kIdImport = 109, kIdClose = 105;
 // The review dialogs' class, grid and Salir.
 constexpr const wchar_t* kReviewClass = L"THReviewDialog";
@@ -61,7 +68,7 @@ std::wstring textOf(HWND hwnd) {
 }
 
 struct Case {
-  std::wstring mode, handle, button;
+  std::wstring mode, handle, folder, button;
   int keepSeconds = 0;
 };
 
@@ -80,6 +87,10 @@ struct Watch {
   int step = 0, row = 0, rows = 0;
   std::size_t linesBefore = 0;
   DWORD waitUntil = 0;
+  // The folder to open: 0 not yet, 1 Enter sent, 2 done (or no folder).
+  int folderStep = 0;
+  DWORD folderAsked = 0;
+  std::wstring folderTextBefore;
   std::string parent = "none", place, buttons;
 };
 
@@ -165,6 +176,70 @@ BOOL CALLBACK findReview(HWND hwnd, LPARAM param) {
 }
 
 bool boxShowing();
+
+// A list's row texts, read across processes (the system carries the text).
+std::string rowsOf(HWND list, UINT countMessage, UINT lengthMessage, UINT textMessage) {
+  std::string joined;
+  DWORD_PTR count = 0;
+  ::SendMessageTimeoutW(list, countMessage, 0, 0, SMTO_ABORTIFHUNG, 2000, &count);
+  for (WPARAM i = 0; i < count; ++i) {
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(list, lengthMessage, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    ::SendMessageTimeoutW(list, textMessage, i, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000, &got);
+    text.resize(std::wcslen(text.c_str()));
+    if (i > 0) joined += ',';
+    joined += utf8(text);
+  }
+  return joined;
+}
+
+std::string centresOf(HWND main) {
+  return rowsOf(button(main, kIdCentreList, L"ComboBox"), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
+
+// The folder to open: once the window is up, its centres are written down,
+// the folder's entry selected and Enter pressed in the folder list; when the
+// folder's name shows in the folder text, the centres again.
+void openFolder() {
+  Watch& w = *current;
+  HWND list = button(w.main, kIdFolderList, L"ListBox");
+  HWND folderText = button(w.main, kIdFolderEdit, L"Edit");
+  if (w.folderStep == 0) {
+    w.lines.push_back("centres " + centresOf(w.main));
+    const std::string rows = rowsOf(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+    int row = -1, index = 0;
+    for (std::size_t start = 0; start <= rows.size(); ++index) {
+      const std::size_t end = std::min(rows.find(',', start), rows.size());
+      if (rows.substr(start, end - start) == utf8(w.what.folder)) row = index;
+      start = end + 1;
+    }
+    if (row < 0) {
+      w.lines.push_back("no folder " + utf8(w.what.folder) + " among " + rows);
+      w.folderStep = 2;
+      return;
+    }
+    w.folderTextBefore = textOf(folderText);
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    ::PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+    w.folderStep = 1;
+    w.folderAsked = ::GetTickCount();
+    return;
+  }
+  // The folder text changes before the centres are read; reading it waits
+  // until the program has finished handling the Enter.
+  const std::wstring now = textOf(folderText);
+  if (now == w.folderTextBefore) {
+    if (::GetTickCount() - w.folderAsked > 20000) {
+      w.lines.push_back("the folder was not opened");
+      w.folderStep = 2;
+    }
+    return;
+  }
+  w.lines.push_back("opened " + utf8(now) + " centres " + centresOf(w.main));
+  w.folderStep = 2;
+}
 
 void postChars(HWND to, const std::wstring& text) {
   for (wchar_t c : text) ::PostMessageW(to, WM_CHAR, c, 0);
@@ -294,9 +369,15 @@ void look() {
   std::erase_if(w.answered, [](HWND box) { return !::IsWindow(box); });
   ::EnumWindows(answerBox, 0);
   driveReview();
-  // Once the window is up (and start-up's boxes are answered), the button.
-  if (!w.pressed && w.shownAt != 0 && ::GetTickCount() - w.shownAt > 500u + 1000u * w.what.keepSeconds &&
-      ::IsWindowEnabled(w.main)) {
+  const bool ready = w.shownAt != 0 && ::GetTickCount() - w.shownAt > 500u + 1000u * w.what.keepSeconds &&
+                     ::IsWindowEnabled(w.main) && !boxShowing();
+  // Once the window is up (and start-up's boxes are answered), the folder.
+  if (!w.pressed && ready && w.folderStep < 2) {
+    openFolder();
+    return;
+  }
+  // Then the button.
+  if (!w.pressed && ready) {
     w.pressed = true;
     const int id = w.what.button == L"exportar"   ? kIdExport
                    : w.what.button == L"importar" ? kIdImport
@@ -332,6 +413,10 @@ Case parseCase(const std::wstring& text) {
   if (const auto colon = rest.find(L':'); colon != std::wstring::npos) {
     c.button = rest.substr(colon + 1);
     rest.resize(colon);
+  }
+  if (const auto plus = rest.find(L'+'); plus != std::wstring::npos) {
+    c.folder = rest.substr(plus + 1);
+    rest.resize(plus);
   }
   if (const auto at = rest.find(L'@'); at != std::wstring::npos) {
     c.handle = rest.substr(at + 1);
@@ -376,6 +461,7 @@ int runCase(HINSTANCE instance, const std::wstring& program, const Case& what, i
   watch.standin = standin;
   watch.what = what;
   watch.number = number;
+  watch.folderStep = what.folder.empty() ? 2 : 0;
   current = &watch;
   const DWORD started = ::GetTickCount();
   // Watch until the program ends (two minutes at most).
