@@ -38,7 +38,7 @@ namespace {
 QString driveItem(char drive) { return QString(QChar(text::lower(drive))) + ":"; }
 
 ShellOptions shellOptions(const MainWindowOptions& options) {
-  return {options.parameters, options.iniPath, options.initialFolder};
+  return {options.parameters, options.iniPath, options.initialFolder, {}};
 }
 
 }  // namespace

@@ -446,8 +446,9 @@ class ShellImportTest : public ShellTest {
   void clearPeriod(ReviewController& review) {
     const int hora = column(review, "HORA"), start = column(review, "HORA INICIO CLASE");
     for (int row = 0; row < review.rowCount(); ++row)
-      if (review.cell(row, hora) == std::to_string(kClearedPeriod))
+      if (review.cell(row, hora) == std::to_string(kClearedPeriod)) {
         EXPECT_EQ(review.setCell(row, start, ""), std::nullopt);
+      }
   }
 
   std::size_t scheduled = 0;

@@ -169,7 +169,7 @@ class ShellTest : public ::testing::Test {
   std::string root = tempRoot();
   th::files::MemoryFileSystem fs;
   th::files::DriveMap drives{root};
-  ShellOptions options{{}, "C:\\HORVEX\\Horvex.ini", "C:\\"};
+  ShellOptions options{{}, "C:\\HORVEX\\Horvex.ini", "C:\\", {}};
   ScriptedView view;
   std::unique_ptr<MainShell> shell;
 };
