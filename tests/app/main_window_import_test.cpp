@@ -25,6 +25,7 @@
 #include "main_window_fixture.h"
 #include "platform/ui/grid_driver.h"
 #include "support/school_fixture.h"
+#include "support/solution_from_export.h"
 
 namespace {
 
@@ -111,34 +112,13 @@ class MainWindowImportTest : public MainWindowTest {
   // with an abbreviation teaches in period 3 and in one of periods 4 to 6, each
   // row a subject that ASIGVALT holds; one unscheduled row (DIA 0) closes it.
   void writeSoluc() {
-    const auto proft = th::test::readTable(host, "C:\\HXTEMP\\PROFT.DBF");
-    std::vector<th::test::Record> subjects;
-    for (const auto& r : th::test::readTable(host, "C:\\HXTEMP\\ASIGVALT.DBF"))
-      if (!r.at("NIVEL").empty() && !r.at("CURSO").empty() && !r.at("COD").empty()) subjects.push_back(r);
-    ASSERT_FALSE(proft.empty());
-    ASSERT_FALSE(subjects.empty());
-    std::vector<th::test::Row> rows;
-    std::set<std::string> seen;
-    for (std::size_t t = 0; t < proft.size(); ++t) {
-      const std::string abrev = proft[t].at("ABREV");
-      if (abrev.empty() || !seen.insert(abrev).second) continue;
-      const auto& s = subjects[t % subjects.size()];
-      for (int hora : {kClearedPeriod, 4 + int(t % 3)})
-        rows.push_back({std::to_string(1 + (t + std::size_t(hora)) % 5), std::to_string(hora), "A1", abrev,
-                        s.at("NIVEL"), s.at("CURSO"), s.at("COD"), "A"});
-    }
-    rows.push_back({"0", "4", "A1", proft.front().at("ABREV"), subjects.front().at("NIVEL"),
-                    subjects.front().at("CURSO"), subjects.front().at("COD"), "A"});
-    th::test::makeTable(host, kSoluc,
-                        {{"DIA", FieldKind::Numeric, 1},
-                         {"HORA", FieldKind::Numeric, 2},
-                         {"AULA", FieldKind::String, 4},
-                         {"PROF", FieldKind::String, 4},
-                         {"NIVEL", FieldKind::String, 5},
-                         {"CURSO", FieldKind::String, 3},
-                         {"ASIG", FieldKind::String, 4},
-                         {"GRUPO", FieldKind::String, 2}},
-                        rows);
+    std::vector<th::test::Row> rows = th::test::solutionFromExport(host, kClearedPeriod);
+    ASSERT_FALSE(rows.empty());
+    th::test::Row unscheduled = rows.front();
+    unscheduled[0] = "0";
+    unscheduled[1] = "4";
+    rows.push_back(unscheduled);
+    th::test::makeTable(host, kSoluc, th::test::kSolutionFields, rows);
     soluc = rows;
   }
   std::size_t scheduledRows(const std::string& teacher = {}) const {

@@ -11,6 +11,7 @@
 #include "platform/files/file_error.h"
 #include "scripted_view.h"
 #include "support/school_fixture.h"
+#include "support/solution_from_export.h"
 
 namespace {
 
@@ -398,32 +399,9 @@ class ShellImportTest : public ShellTest {
   // The generator's solution from the exported tables: every teacher with an
   // abbreviation teaches in period 3 and in one of periods 4 to 6.
   void writeSoluc() {
-    const auto proft = th::test::readTable(fs, "C:\\HXTEMP\\PROFT.DBF");
-    std::vector<th::test::Record> subjects;
-    for (const auto& r : th::test::readTable(fs, "C:\\HXTEMP\\ASIGVALT.DBF"))
-      if (!r.at("NIVEL").empty() && !r.at("CURSO").empty() && !r.at("COD").empty()) subjects.push_back(r);
-    ASSERT_FALSE(proft.empty());
-    ASSERT_FALSE(subjects.empty());
-    std::vector<th::test::Row> rows;
-    std::set<std::string> seen;
-    for (std::size_t t = 0; t < proft.size(); ++t) {
-      const std::string abrev = proft[t].at("ABREV");
-      if (abrev.empty() || !seen.insert(abrev).second) continue;
-      const auto& s = subjects[t % subjects.size()];
-      for (int hora : {kClearedPeriod, 4 + int(t % 3)})
-        rows.push_back({std::to_string(1 + (t + std::size_t(hora)) % 5), std::to_string(hora), "A1", abrev,
-                        s.at("NIVEL"), s.at("CURSO"), s.at("COD"), "A"});
-    }
-    th::test::makeTable(fs, "C:\\HXTEMP\\SOLUC.DBF",
-                        {{"DIA", FieldKind::Numeric, 1},
-                         {"HORA", FieldKind::Numeric, 2},
-                         {"AULA", FieldKind::String, 4},
-                         {"PROF", FieldKind::String, 4},
-                         {"NIVEL", FieldKind::String, 5},
-                         {"CURSO", FieldKind::String, 3},
-                         {"ASIG", FieldKind::String, 4},
-                         {"GRUPO", FieldKind::String, 2}},
-                        rows);
+    const std::vector<th::test::Row> rows = th::test::solutionFromExport(fs, kClearedPeriod);
+    ASSERT_FALSE(rows.empty());
+    th::test::makeTable(fs, "C:\\HXTEMP\\SOLUC.DBF", th::test::kSolutionFields, rows);
     scheduled = rows.size();
   }
 

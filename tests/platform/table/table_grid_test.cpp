@@ -9,6 +9,7 @@
 
 #include "platform/error.h"
 #include "platform/files/memory_file_system.h"
+#include "prof_table.h"
 
 namespace th::table {
 namespace {
@@ -19,21 +20,7 @@ class TableGridTest : public ::testing::Test {
   // PROF: COD C4, DNI integer, index COD; rows D 10, B 20, A 30, C 40, E 50.
   void SetUp() override {
     fs.createDirectories("C:\\T");
-    Table t(fs);
-    t.setTableName(kPath);
-    t.FieldDefs = {{"COD", FieldKind::String, 4}, {"DNI", FieldKind::Integer}};
-    t.IndexDefs = {{"COD", "COD"}};
-    t.CreateTable();
-    t.Open();
-    int dni = 10;
-    for (const char* cod : {"D", "B", "A", "C", "E"}) {
-      t.Append();
-      t.FieldByName("COD").SetAsString(cod);
-      t.FieldByName("DNI").SetAsInteger(dni);
-      dni += 10;
-      t.Post();
-    }
-    t.Close();
+    test::writeProfTable(fs, kPath);
     table.setTableName(kPath);
     table.Open();
     table.setIndexName("COD");

@@ -8,6 +8,7 @@
 
 #include "platform/files/memory_file_system.h"
 #include "platform/table/table.h"
+#include "prof_table.h"
 
 namespace th::table {
 namespace {
@@ -20,21 +21,7 @@ class TableRowsTest : public ::testing::Test {
   // PROF: COD C4, DNI integer, index COD; rows in stored order D, B, A, C, E.
   TableRowsTest() {
     fs.createDirectories("C:\\T");
-    Table t(fs);
-    t.setTableName(kPath);
-    t.FieldDefs = {{"COD", FieldKind::String, 4}, {"DNI", FieldKind::Integer}};
-    t.IndexDefs = {{"COD", "COD"}};
-    t.CreateTable();
-    t.Open();
-    int dni = 10;
-    for (const char* cod : {"D", "B", "A", "C", "E"}) {
-      t.Append();
-      t.FieldByName("COD").SetAsString(cod);
-      t.FieldByName("DNI").SetAsInteger(dni);
-      dni += 10;
-      t.Post();
-    }
-    t.Close();
+    test::writeProfTable(fs, kPath);
     table.setTableName(kPath);
   }
   // Every visible row read through PeekRow, by number.
