@@ -28,6 +28,8 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
 fi
 rm -rf "$WINEPREFIX/drive_c/MIRSAL" "$WINEPREFIX/drive_c/HXTEMP"
 wine "$bin/demo_school.exe" --folder 'C:\MIRSAL' --students 200 --seed 1 >/dev/null
+# The prefix's server ends before the shots start theirs on a virtual display.
+wineserver -w
 out=$PWD/docs/img
 mkdir -p "$out"
 work=$(mktemp -d)

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +188,7 @@ class ReviewDialog {
  private:
   static LRESULT CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK gridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK titleRowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK editorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onDialog(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onGrid(UINT message, WPARAM wParam, LPARAM lParam);
@@ -210,7 +212,9 @@ class ReviewDialog {
   std::function<void()> help_;
   HWND hwnd_ = nullptr, panel_ = nullptr, grid_ = nullptr, editor_ = nullptr, salir_ = nullptr;
   HWND navigator_[shell::ReviewController::kActions] = {};
-  WNDPROC gridDefault_ = nullptr, editorDefault_ = nullptr;
+  WNDPROC gridDefault_ = nullptr, editorDefault_ = nullptr, titleRowDefault_ = nullptr;
+  HWND titleRow_ = nullptr;
+  int titleRowHeight_ = 0;
   HFONT font_ = nullptr, bold_ = nullptr, title_ = nullptr, heading_ = nullptr;
   int column_ = 0;
   int editRow_ = -1, editColumn_ = -1;
@@ -280,6 +284,21 @@ void ReviewDialog::build() {
                             look.grid.left, look.grid.top, look.grid.right - look.grid.left,
                             look.grid.bottom - look.grid.top, panel_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdGrid)), instance, nullptr);
+  // The title row is two lines of the bold font high (titles wrap), as the
+  // list view learns when it lays its header out (on the font set next).
+  titleRow_ = ListView_GetHeader(grid_);
+  {
+    HDC dc = ::GetDC(titleRow_);
+    HGDIOBJ old = ::SelectObject(dc, bold_);
+    TEXTMETRICW metrics;
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(titleRow_, dc);
+    titleRowHeight_ = 2 * (metrics.tmHeight + metrics.tmExternalLeading) + 6;
+  }
+  ::SetPropW(titleRow_, L"THReviewDialog", this);
+  titleRowDefault_ =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(titleRow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(titleRowProc)));
   ::SendMessageW(grid_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   ListView_SetExtendedListViewStyle(grid_, LVS_EX_GRIDLINES);
   ::SetPropW(grid_, L"THReviewDialog", this);
@@ -478,6 +497,17 @@ LRESULT CALLBACK ReviewDialog::gridProc(HWND hwnd, UINT message, WPARAM wParam, 
   return dialogOf(hwnd)->onGrid(message, wParam, lParam);
 }
 
+LRESULT CALLBACK ReviewDialog::titleRowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ReviewDialog* self = dialogOf(hwnd);
+  const LRESULT result = ::CallWindowProcW(self->titleRowDefault_, hwnd, message, wParam, lParam);
+  if (message == HDM_LAYOUT && result != 0) {
+    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    layout->pwpos->cy = self->titleRowHeight_;
+    layout->prc->top = layout->pwpos->y + self->titleRowHeight_;
+  }
+  return result;
+}
+
 LRESULT CALLBACK ReviewDialog::editorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ReviewDialog* self = dialogOf(hwnd);
   if (message == WM_NCDESTROY) {
@@ -570,8 +600,13 @@ LRESULT ReviewDialog::onGrid(UINT message, WPARAM wParam, LPARAM lParam) {
             HGDIOBJ old = ::SelectObject(draw.hdc, bold_);
             ::SetBkMode(draw.hdc, TRANSPARENT);
             ::SetTextColor(draw.hdc, RGB(0, 0, 0));
-            ::DrawTextW(draw.hdc, title.c_str(), -1, &text,
-                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            // Wrapped at word ends onto the two lines, the lines centred; a word
+            // wider than its column cut short with an ellipsis.
+            constexpr UINT format = DT_LEFT | DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX;
+            RECT needed = text;
+            ::DrawTextW(draw.hdc, title.c_str(), -1, &needed, format | DT_CALCRECT);
+            text.top += std::max(0L, ((text.bottom - text.top) - (needed.bottom - needed.top)) / 2);
+            ::DrawTextW(draw.hdc, title.c_str(), -1, &text, format);
             ::SelectObject(draw.hdc, old);
           }
           return CDRF_SKIPDEFAULT;
@@ -721,6 +756,8 @@ void ReviewDialog::run() {
   }
   ::RemovePropW(grid_, L"THReviewDialog");
   ::SetWindowLongPtrW(grid_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gridDefault_));
+  ::SetWindowLongPtrW(titleRow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(titleRowDefault_));
+  ::RemovePropW(titleRow_, L"THReviewDialog");
   ::RemovePropW(hwnd_, L"THReviewDialog");
   ::DestroyWindow(hwnd_);
   for (HFONT f : {font_, bold_, title_, heading_}) ::DeleteObject(f);
