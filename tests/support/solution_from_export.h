@@ -34,8 +34,8 @@ inline std::vector<Row> solutionFromExport(files::FileSystem& fs, int first) {
     if (abrev.empty() || !seen.insert(abrev).second) continue;
     const auto& s = subjects[t % subjects.size()];
     for (int hora : {first, 4 + int(t % 3)})
-      rows.push_back({std::to_string(1 + (t + std::size_t(hora)) % 5), std::to_string(hora), "A1", abrev,
-                      s.at("NIVEL"), s.at("CURSO"), s.at("COD"), "A"});
+      rows.push_back({std::to_string(1 + (t + std::size_t(hora)) % 5), std::to_string(hora), "A1", abrev, s.at("NIVEL"),
+                      s.at("CURSO"), s.at("COD"), "A"});
   }
   return rows;
 }
