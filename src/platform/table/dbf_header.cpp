@@ -60,6 +60,22 @@ bool typeAllowed(Family family, char type) {
 
 bool validNameByte(std::uint8_t c) { return c >= 0x20 && c != 0x7F; }
 
+// The bytes a field of this type is read as, whatever its width says: dates,
+// date-times, doubles, currency and binary integers have a fixed layout.
+int fixedWidth(char type) {
+  switch (type) {
+    case 'D':
+    case 'T':
+    case '@':
+    case 'O':
+    case 'Y':
+    case 'B': return 8;
+    case 'I':
+    case '+': return 4;
+    default: return 1;
+  }
+}
+
 FieldInfo readDescriptor(const std::uint8_t* d, Family family, int number, const std::string& path) {
   FieldInfo f;
   const bool level7 = family == Family::Level7;
@@ -89,7 +105,9 @@ FieldInfo readDescriptor(const std::uint8_t* d, Family family, int number, const
   if (!typeAllowed(family, f.type) && !(f.type >= 'A' && f.type <= 'Z') && f.type != '0' && f.type != '@' &&
       f.type != '+')
     damaged(path, fmt::format(fmt::runtime(msg::kBadFieldTypeFmt), number, std::uint8_t(f.type)));
-  if (f.size <= 0) damaged(path, fmt::format(fmt::runtime(msg::kBadFieldSizeFmt), f.name, f.size));
+  // A field narrower than its type's layout would be read past its end.
+  if (f.size <= 0 || f.size < fixedWidth(f.type))
+    damaged(path, fmt::format(fmt::runtime(msg::kBadFieldSizeFmt), f.name, f.size));
   return f;
 }
 

@@ -237,6 +237,35 @@ INSTANTIATE_TEST_SUITE_P(
                    2}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A date, date-time, double, currency or binary integer is read at its
+// type's width: a descriptor that gives it fewer bytes (found by fuzzing: a D
+// field one byte wide, last in the record) is refused, naming the field,
+// instead of being read past the record's end.
+TEST(DamagedTable, FieldsNarrowerThanTheirTypeAreRefused) {
+  const struct {
+    char type;
+    int size;
+  } cases[] = {{'D', 1}, {'D', 7}, {'T', 4}, {'@', 7}, {'O', 4}, {'Y', 2}, {'B', 4}, {'I', 2}, {'+', 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + std::to_string(c.size));
+    MemoryFileSystem fs;
+    fs.put("C:\\D\\T.DBF",
+           rawDBase3({{"NAME", 'C', 4}, {"OK", c.type, c.size}}, {" Ana " + std::string(std::size_t(c.size), '1')}));
+    Table t(fs);
+    t.setTableName("C:\\D\\T.DBF");
+    try {
+      t.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Tabla da\xF1"
+                "ada: el campo OK tiene un tama\xF1o no v\xE1lido (" +
+                    std::to_string(c.size) + ")");
+    }
+    EXPECT_FALSE(t.Active());
+  }
+}
+
 // Records after the end mark are old bytes, not a lie of the count.
 TEST(DamagedTable, CountTooSmallWithTheEndMarkAfterTheCountedRows) {
   std::vector<std::string> rows = kThreeRows;
