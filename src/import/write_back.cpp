@@ -85,8 +85,11 @@ std::string markerOf(const std::string& folder) { return join(folder, data::kBac
 void markComplete(FileSystem& fs, const std::string& folder, const std::string& schoolFolder,
                   const std::vector<Target>& targets) {
   std::string text = fmt::format("Copia completa de {}:", schoolFolder);
-  for (const Target& target : targets)
-    if (target.existed) text += " " + files::fileNamePart(target.path);
+  for (const Target& target : targets) {
+    if (!target.existed) continue;
+    text += ' ';
+    text += files::fileNamePart(target.path);
+  }
   text += "\r\n";
   auto marker = fs.create(markerOf(folder));
   marker->writeAt(0, text.data(), text.size());

@@ -27,7 +27,11 @@ struct Naming {
 };
 
 // The id of timetable n in the page ("t12"): codes never reach an id.
-inline std::string anchor(std::size_t n) { return "t" + std::to_string(n); }
+inline std::string anchor(std::size_t n) {
+  std::string id(1, 't');
+  id += std::to_string(n);
+  return id;
+}
 
 void writeTimetable(std::string& out, const TimetableSet& set, const Timetable& t, std::size_t number,
                     const Naming& naming, const ReportHeader& header);

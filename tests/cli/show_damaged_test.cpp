@@ -24,7 +24,10 @@ struct Fixture {
   ~Fixture() { fs::remove_all(folder); }
   std::string write(const std::string& file, const std::string& bytes) const {
     std::ofstream(folder / file, std::ios::binary) << bytes;
-    return "'" + (folder / file).string() + "'";
+    std::string quoted(1, '\'');
+    quoted += (folder / file).string();
+    quoted += '\'';
+    return quoted;
   }
   th::test::CommandRun show(const std::string& file) const { return th::test::runCli(folder, "show " + file); }
 };

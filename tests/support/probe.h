@@ -99,7 +99,10 @@ inline std::optional<std::string> probeProgram() {
 // probeProgram() has a value.
 inline ProbeResult runProbe(const std::vector<std::string>& args) {
   std::string command = detail::shellQuote(probeProgram().value_or("dbfprobe"));
-  for (const std::string& arg : args) command += " " + detail::shellQuote(arg);
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += detail::shellQuote(arg);
+  }
   return detail::runShell(command);
 }
 #else
