@@ -39,7 +39,11 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 status=0
+# Under load Wine itself can drop a test program as it starts ("wine client error: recvmsg:
+# Connection reset by peer", seen once in many runs): a failed test program runs once more, and
+# one that fails twice fails the phase.
 # The window program's test shows windows: a virtual display for the whole phase.
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$windows" --output-on-failure -j"$(nproc)" || status=$?
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$windows" --output-on-failure -j"$(nproc)" \
+  --repeat until-pass:2 || status=$?
 wineserver -k || true
 exit $status
