@@ -16,6 +16,7 @@
 #include "export/export_run.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -105,25 +106,11 @@ BENCHMARK(BM_PlainCopy)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMilli
 BENCHMARK(BM_Export)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StageAndExport)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  double at(const std::string& prefix, int students) {
-    for (auto& [name, t] : times)
-      if (name.rfind(fmt::format("{}/{}/", prefix, students), 0) == 0) return t;
-    return 0;
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter r;
+  th::bench::RatioReporter r;
   benchmark::RunSpecifiedBenchmarks(&r);
   for (int n : {500, 5000, 50000}) {
     const double run = r.at("BM_Export", n), batch = r.at("BM_StageAndExport", n), copy = r.at("BM_PlainCopy", n);

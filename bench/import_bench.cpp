@@ -22,6 +22,7 @@
 #include "import/import_run.h"
 #include "platform/files/host_file_system.h"
 #include "platform/table/table.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -199,28 +200,20 @@ BENCHMARK(BM_CopyTwoFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter r;
+  th::bench::RatioReporter r;
   benchmark::RunSpecifiedBenchmarks(&r);
-  const double run = r.times["BM_Import"], dry = r.times["BM_ImportDryRun"], copy = r.times["BM_PlainCopy"];
+  const double run = r.byFunction["BM_Import"], dry = r.byFunction["BM_ImportDryRun"],
+               copy = r.byFunction["BM_PlainCopy"];
   if (run > 0 && copy > 0)
     std::cout << fmt::format(
         "{} SOLUC rows, {} teachers, {} subjects: plain copy {:.1f} ms; import run {:.1f} ms ({:.2f}x); "
         "without the write-back {:.1f} ms ({:.2f}x)\n",
         kSolucRows, kTeachers, kSubjects, copy, run, run / copy, dry, dry / copy);
-  const double two = r.times["BM_CopyTwoFiles"];
+  const double two = r.byFunction["BM_CopyTwoFiles"];
   if (run > 0 && two > 0)
     std::cout << fmt::format("import run / copy of the two files it writes: {:.2f}x (aim: at most 8x)\n", run / two);
   benchmark::Shutdown();

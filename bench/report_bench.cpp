@@ -20,6 +20,7 @@
 #include "export/export_run.h"
 #include "import/import_run.h"
 #include "platform/table/table.h"
+#include "ratio_reporter.h"
 #include "report/timetable_report.h"
 #include "standin_generator.h"
 
@@ -115,23 +116,14 @@ BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurrentReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter r;
+  th::bench::RatioReporter r;
   benchmark::RunSpecifiedBenchmarks(&r);
-  const double import = r.times["BM_ImportDryRun"], current = r.times["BM_CurrentReport"],
-               changes = r.times["BM_ImportReport"];
+  const double import = r.byFunction["BM_ImportDryRun"], current = r.byFunction["BM_CurrentReport"],
+               changes = r.byFunction["BM_ImportReport"];
   if (import > 0)
     std::cout << fmt::format(
         "{} students: import without write-back {:.1f} ms; report of the current timetable {:.1f} ms ({:.2f}x the "

@@ -13,6 +13,7 @@
 #include "platform/files/dos_path.h"
 #include "platform/files/host_file_system.h"
 #include "platform/table/table.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -150,24 +151,14 @@ BENCHMARK(BM_WalkThreeFields)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuildIndexTag)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Collects each benchmark's time to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  th::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time = [&](const char* prefix) {
-    for (auto& [name, t] : reporter.times)
+    for (auto& [name, t] : reporter.byName)
       if (name.rfind(prefix, 0) == 0) return t;
     return 0.0;
   };
