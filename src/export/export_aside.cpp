@@ -8,8 +8,20 @@
 // journaled replacement (data/replacement.h) that saves the previous ones in
 // EXPORTANDO\ANTERIOR first: a failure or a kill at any point leaves the
 // previous export whole, or, past the commit, the new one whole.
+//
+// A file that comes out byte for byte as the one in place is left out of the
+// replacement: the file in place keeps its bytes and its modification time
+// (a solution made from it stays newer than the export), and it costs neither
+// a flush nor a copy.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "data/centres.h"
+#include "data/export_origin.h"
 #include "data/interrupted_runs.h"
 #include "data/replacement.h"
+#include "data/working_copy.h"
 #include "export/export_messages.h"
 #include "export/export_run.h"
 #include "platform/error.h"
@@ -23,6 +35,23 @@ const char* const kTables[] = {"ASIGVALT", "ASIGNOMT", "PROFT",   "AULAT", "ALUM
 const char* const kExtensions[] = {".DBF", ".MDX"};
 
 std::string in(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
+// Blocks of the byte comparison: a large table in a few reads.
+constexpr std::size_t kCompareBlock = 64 * 1024;
+
+bool sameBytes(files::FileSystem& fs, const std::string& a, const std::string& b) {
+  auto first = fs.openRead(a), second = fs.openRead(b);
+  const std::uint64_t size = first->size();
+  if (second->size() != size) return false;
+  std::vector<char> one(kCompareBlock), two(kCompareBlock);
+  for (std::uint64_t at = 0; at < size; at += kCompareBlock) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(kCompareBlock, size - at));
+    first->readAt(at, one.data(), n);
+    second->readAt(at, two.data(), n);
+    if (!std::equal(one.begin(), one.begin() + std::ptrdiff_t(n), two.begin())) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -39,23 +68,36 @@ void Exportador::startAside() {
 
 void Exportador::publishAside() {
   aside_.clear();
-  std::vector<data::ReplacementEntry> entries;
+  // Which school the tables come from, replaced together with them.
+  const std::string centroPath = std::string(data::kWorkingFolder) + "\\centro.dbf";
+  data::writeExportOrigin(
+      outer_, in(data::kExportAside, data::kExportOriginName),
+      {schoolFolder_, outer_.fileExists(centroPath) ? data::centreCodes(tables_) : std::vector<std::string>()});
+  std::vector<std::string> names{data::kExportOriginName};
   for (const char* table : kTables)
-    for (const char* extension : kExtensions) {
-      const std::string name = std::string(table) + extension;
-      const std::string built = in(data::kExportAside, name), target = in(kExchangeFolder, name);
-      const bool isBuilt = outer_.fileExists(built), existed = outer_.fileExists(target);
-      if (!isBuilt && !existed) continue;
-      if (isBuilt) {
-        auto file = outer_.openRead(built);
-        file->sync();
-        file->close();
-      }
-      // A previous file this run did not write (an index the table no
-      // longer has) goes, as it went before a table was created anew.
-      entries.push_back(
-          {target, isBuilt ? built : std::string(), existed ? in(data::kExportPrevious, name) : std::string()});
+    for (const char* extension : kExtensions) names.push_back(std::string(table) + extension);
+
+  std::vector<data::ReplacementEntry> entries;
+  for (const std::string& name : names) {
+    const std::string built = in(data::kExportAside, name), target = in(kExchangeFolder, name);
+    const bool isBuilt = outer_.fileExists(built), existed = outer_.fileExists(target);
+    if (!isBuilt && !existed) continue;
+    if (isBuilt && existed && sameBytes(outer_, built, target)) continue;
+    if (isBuilt) {
+      auto file = outer_.openRead(built);
+      file->sync();
+      file->close();
     }
+    // A previous file this run did not write (an index the table no
+    // longer has) goes, as it went before a table was created anew.
+    entries.push_back(
+        {target, isBuilt ? built : std::string(), existed ? in(data::kExportPrevious, name) : std::string()});
+  }
+  if (entries.empty()) {
+    // The previous export is this one, file for file.
+    data::removeFolder(outer_, data::kExportAside);
+    return;
+  }
   outer_.syncDirectory(data::kExportAside);
   outer_.createDirectories(data::kExportPrevious);
   data::Replacement replacement(outer_, data::kExportAside, kExchangeFolder, std::move(entries),

@@ -8,8 +8,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
+#include <vector>
 
+#include "data/centres.h"
+#include "data/export_origin.h"
 #include "data/interrupted_runs.h"
+#include "data/replacement.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "demo_school.h"
@@ -162,6 +168,90 @@ TEST_F(ExportAsideTest, AMistypedSchoolFolderKeepsThePreviousTables) {
   EXPECT_FALSE(memory.directoryExists(data::kExportAside));
 }
 
+// An export of unchanged data leaves every file it would write the same as
+// it was: bytes, modification time, and no flush or rename of it. A table
+// that changed is replaced, the others stay as they were.
+TEST_F(ExportAsideTest, FilesThatComeOutTheSameStayAsTheyWere) {
+  restore(next);  // the CASTELLANO export, made from this working copy
+  std::map<std::string, std::optional<std::int64_t>> times;
+  for (const auto& [name, bytes] : next) times[name] = memory.modifiedTime("C:\\HXTEMP\\" + name);
+  // The names of the exchange folder's files that a run flushed or put in
+  // place: a flush or rename of the file built aside, or any change made to
+  // the file in place.
+  const auto replacedOrFlushed = [](FaultFileSystem& fs) {
+    using Op = FaultFileSystem::Op;
+    const std::string aside = std::string(data::kExportAside) + "\\", exchange = "C:\\HXTEMP\\";
+    const auto nameIn = [](const std::string& path, const std::string& folder) {
+      if (!path.starts_with(folder) || path.find('\\', folder.size()) != std::string::npos) return std::string();
+      return path.substr(folder.size());
+    };
+    std::set<std::string> touched;
+    for (const auto& call : fs.log()) {
+      std::string name;
+      if (call.op == Op::Rename || call.op == Op::Sync) name = nameIn(call.path, aside);
+      if (name.empty() && (call.op == Op::Rename || call.op == Op::Sync || call.op == Op::Write ||
+                           call.op == Op::Create || call.op == Op::Truncate))
+        name = nameIn(call.path, exchange);
+      if (!name.empty() && name != data::kJournalName && name != "DIARIO.NUE") touched.insert(name);
+    }
+    return touched;
+  };
+
+  FaultFileSystem same{memory};
+  exportThrough(same);
+  EXPECT_EQ(exchangeFiles(memory), next);
+  EXPECT_EQ(replacedOrFlushed(same), std::set<std::string>{});
+  for (const auto& [name, time] : times) EXPECT_EQ(memory.modifiedTime("C:\\HXTEMP\\" + name), time) << name;
+  EXPECT_FALSE(memory.directoryExists(data::kExportAside));
+
+  // Back to Valencian names: the subject tables change, the teachers do not.
+  language = "VALENCI\xC1";
+  FaultFileSystem changed{memory};
+  exportThrough(changed);
+  const std::set<std::string> touched = replacedOrFlushed(changed);
+  EXPECT_TRUE(touched.contains("ASIGVALT.DBF"));
+  EXPECT_FALSE(touched.contains("PROFT.DBF"));
+  EXPECT_FALSE(touched.contains("ORIGEN.TXT"));
+  EXPECT_EQ(memory.modifiedTime("C:\\HXTEMP\\PROFT.DBF"), times.at("PROFT.DBF"));
+  EXPECT_NE(memory.modifiedTime("C:\\HXTEMP\\ASIGVALT.DBF"), times.at("ASIGVALT.DBF"));
+  EXPECT_NE(memory.contents("C:\\HXTEMP\\ASIGVALT.DBF"), next.at("ASIGVALT.DBF"));
+}
+
+// Beside its tables the export records which school folder and centres it
+// was made from, replaced together with them.
+TEST_F(ExportAsideTest, RecordsTheSchoolFolderAndItsCentres) {
+  const std::vector<std::string> centres = data::centreCodes(tables);
+  ASSERT_FALSE(centres.empty());
+  EXPECT_EQ(data::readExportOrigin(memory), (data::ExportOrigin{"C:\\MIRSAL", centres}));
+  EXPECT_EQ(previous.at("ORIGEN.TXT"), data::exportOriginText({"C:\\MIRSAL", centres}));
+
+  // The same school's tables copied from another folder: only the record changes.
+  restore(next);
+  const auto asigvaltTime = memory.modifiedTime("C:\\HXTEMP\\ASIGVALT.DBF");
+  Exportador run(memory, tables, ui, state);
+  run.setLanguage(language);
+  run.setSchoolFolder("D:\\COPIA\\MIRSAL");
+  run.BExportarClick();
+  EXPECT_EQ(memory.contents(data::kExportOriginPath), data::exportOriginText({"D:\\COPIA\\MIRSAL", centres}));
+  EXPECT_EQ(memory.modifiedTime("C:\\HXTEMP\\ASIGVALT.DBF"), asigvaltTime);
+
+  // A failed export keeps the previous record with the previous tables.
+  memory.remove("C:\\HXTEMP\\VALENCIA\\asignat.dbf");
+  Exportador failing(memory, tables, ui, state);
+  failing.setSchoolFolder("C:\\OTRO");
+  EXPECT_THROW(failing.BExportarClick(), Error);
+  EXPECT_EQ(data::readExportOrigin(memory), (data::ExportOrigin{"D:\\COPIA\\MIRSAL", centres}));
+}
+
+// The record's text: read back as written; without a folder it is none.
+TEST(ExportOrigin, ReadsBackWhatItWrites) {
+  const data::ExportOrigin cases[] = {
+      {"C:\\MIRSAL", {"46000001", "46000002"}}, {"D:\\ESCUELA\\OTRO", {}}, {"C:\\Un \xE1rbol", {"1"}}};
+  for (const auto& origin : cases) EXPECT_EQ(data::parseExportOrigin(data::exportOriginText(origin)), origin);
+  for (const char* text : {"", "CENTROS=1\r\n", "CARPETA=\r\n", "basura"})
+    EXPECT_EQ(data::parseExportOrigin(text), std::nullopt) << text;
+}
+
 #ifndef _WIN32
 // A Windows program under Wine (the generator) holding one of the tables
 // with a byte-range lock: the swap refuses before it replaces any table.
@@ -179,7 +269,8 @@ TEST(ExportAsideOnDisk, ATableAnotherProgramHoldsLockedStopsTheSwap) {
   for (const auto& entry : stdfs::directory_iterator(wine.driveC() / "HXTEMP"))
     if (entry.is_regular_file()) before[entry.path().filename()] = test::WinePrefix::readHostFile(entry.path());
 
-  test::LockHolder generator((wine.driveC() / "HXTEMP" / "ASIGT.DBF").string(), test::LockHolder::Kind::Read);
+  // ASIGVALT holds the subject names, which the second export changes.
+  test::LockHolder generator((wine.driveC() / "HXTEMP" / "ASIGVALT.DBF").string(), test::LockHolder::Kind::Read);
   ASSERT_TRUE(generator.held());
   Exportador second(fs, tables, ui, state);
   second.setLanguage("CASTELLANO");
@@ -190,7 +281,7 @@ TEST(ExportAsideOnDisk, ATableAnotherProgramHoldsLockedStopsTheSwap) {
     ADD_FAILURE() << "the error lost the note on the previous tables";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Acceso al archivo denegado");
-    EXPECT_TRUE(e.detail().starts_with("C:\\HXTEMP\\ASIGT.DBF\n")) << e.detail();
+    EXPECT_TRUE(e.detail().starts_with("C:\\HXTEMP\\ASIGVALT.DBF\n")) << e.detail();
   }
   std::map<std::string, std::string> after;
   for (const auto& entry : stdfs::directory_iterator(wine.driveC() / "HXTEMP"))
