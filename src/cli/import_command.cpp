@@ -94,18 +94,13 @@ void answerTeachers(const std::vector<TeacherDni>& dnis, table::Table& proft, st
   }
 }
 
-// The hour template review without its dialog: each period named on the
-// command line gets the times typed for it.
-void answerHours(const std::vector<PeriodTimes>& hours, table::Table& plantilla) {
-  table::Field& hora = plantilla.FieldByName("HORA");
+// The hour template's answers: each period named on the command line gets the
+// times typed for it.
+void answerHours(const std::vector<PeriodTimes>& hours, importing::Importador::HourSlots& start,
+                 importing::Importador::HourSlots& end) {
   for (const PeriodTimes& answer : hours) {
-    for (plantilla.First(); !plantilla.Eof(); plantilla.Next()) {
-      if (hora.AsInteger() != answer.hora) continue;
-      plantilla.Edit();
-      plantilla.FieldByName("HORAINI").SetAsString(answer.start);
-      plantilla.FieldByName("HORAFIN").SetAsString(answer.end);
-      plantilla.Post();
-    }
+    start[std::size_t(answer.hora)] = answer.start;
+    end[std::size_t(answer.hora)] = answer.end;
   }
 }
 
@@ -186,11 +181,15 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
   // The answers are in PROFT before the review: all that is left to decide
   // is whether every teacher now has a DNI.
   ui.answerTeachers = [](table::Table& proft) { return importing::TodosConDNI(proft); };
-  ui.answerHours = [&](table::Table& plantilla) { answerHours(options.hours, plantilla); };
   ui.force = options.force;
   data::RunState state;
   importing::Importador run(fs, tables, ui, state);
   run.setTeacherAnswers([&](table::Table& proft) { answerTeachers(options.dnis, proft, err); });
+  // The --hour times are in the template before the solution check: the
+  // review that follows has nothing left to answer.
+  run.setHourAnswers([&](importing::Importador::HourSlots& start, importing::Importador::HourSlots& end) {
+    answerHours(options.hours, start, end);
+  });
   run.setSchoolFolder(options.schoolFolder);
   run.setCentre(centre);
   run.setDryRun(options.dryRun);

@@ -2,7 +2,9 @@
 // only by number (1 to 20), MIRSAL's timetable rows carry their start and end
 // times. The centre's period template comes from lhortipo, goes through
 // PLANTILLA so that the user can correct it in a grid, and is read back from
-// there: what PLANTILLA holds after the review is what the run writes.
+// there: what PLANTILLA holds after the review is what the run writes. The
+// template is collected first, before the solution check, which holds the
+// solution's periods against it; PLANTILLA is built only for the review.
 #include "import/hour_text.h"
 #include "import/import_run.h"
 
@@ -21,7 +23,7 @@ void clearSlots(std::array<std::string, 21>& from, std::array<std::string, 21>& 
 
 }  // namespace
 
-void Importador::RevisarPlantillaHoraria() {
+void Importador::collectHourTemplate() {
   // Collect: the rows of the chosen centre, exactly as the centre list shows
   // its code; a later row sets a time again, an empty value never clears one.
   clearSlots(HoraInicio, HoraFin);
@@ -37,6 +39,13 @@ void Importador::RevisarPlantillaHoraria() {
     if (!hasta.empty()) HoraFin[std::size_t(n)] = hasta;
   }
   // lhortipo stays open; the next refresh of the working copy closes it.
+  if (hourAnswers_) hourAnswers_(HoraInicio, HoraFin);
+  templateReady_ = true;
+}
+
+void Importador::RevisarPlantillaHoraria() {
+  if (!templateReady_) collectHourTemplate();
+  templateReady_ = false;
 
   // Build: PLANTILLA anew, one row per period. Failed deletes are not
   // reported: creating the table then fails with the reason.

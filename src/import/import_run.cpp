@@ -23,8 +23,6 @@ namespace th::importing {
 namespace {
 
 constexpr int kFirstPeriod = 1, kLastPeriod = 20;
-// How many values of each kind the notice of lookups that failed lists.
-constexpr std::size_t kListedValues = 20;
 
 using table::LazyField;
 
@@ -117,24 +115,25 @@ void remember(std::vector<std::string>& values, std::unordered_set<std::string>&
   if (seen.insert(value).second) values.push_back(value);
 }
 
-std::string listed(const std::vector<std::string>& values) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size() && i < kListedValues; ++i) {
-    if (i > 0) text += ", ";
-    text += values[i].empty() ? std::string(msg::kUnmatchedEmptyValue) : values[i];
-  }
-  if (values.size() > kListedValues)
-    text += fmt::format(fmt::runtime(msg::kUnmatchedMoreFmt), values.size() - kListedValues);
-  return text;
-}
-
 // "Proceso finalizado" and what the run wrote where.
-std::string completionText(const std::string& folder, bool dryRun, int rows, const std::string& backup) {
+// Sessions without a teacher or a subject are said plainly, with what was
+// written for them.
+struct PlainSessions {
+  int withoutTeacher = 0, withoutSubject = 0;
+  std::string subjectWritten;
+};
+
+std::string completionText(const std::string& folder, bool dryRun, int rows, const PlainSessions& plain,
+                           const std::string& backup) {
   std::string text = msg::kImportFinished;
   text += "\n\n";
   text += fmt::format(fmt::runtime(dryRun ? msg::kTimetablesRebuiltFmt : msg::kTimetablesWrittenFmt), folder);
   for (const char* name : {"horgrup.dbf", "horprof.dbf"})
     text += fmt::format(fmt::runtime(msg::kTimetableRowsFmt), folder + "\\" + name, rows);
+  if (plain.withoutTeacher > 0)
+    text += fmt::format(fmt::runtime(msg::kSessionsWithoutTeacherFmt), plain.withoutTeacher);
+  if (plain.withoutSubject > 0)
+    text += fmt::format(fmt::runtime(msg::kSessionsWithoutSubjectFmt), plain.withoutSubject, plain.subjectWritten);
   if (!dryRun) text += fmt::format(fmt::runtime(msg::kPreviousTimetableFmt), backup);
   return text;
 }
@@ -145,6 +144,9 @@ ImportOutcome Importador::BImportarClick() {
   missingTeachers_.clear();
   missingSubjects_.clear();
   rowsWithoutTeacher_ = rowsWithoutSubject_ = 0;
+  sessionsWritten_ = sessionsWithoutTeacher_ = sessionsWithoutSubject_ = 0;
+  subjectWritten_.clear();
+  templateReady_ = false;
   backupFolder_.clear();
   teachersWithoutDni_.clear();
 
@@ -170,6 +172,13 @@ ImportOutcome Importador::BImportarClick() {
   refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
   refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
 
+  // The solution is checked before anything is asked of the user: a
+  // solution of another school or of an older export is said before any
+  // DNI or time is typed, and after a No nothing else is asked.
+  ui_.progress(msg::kPhaseCheck);
+  collectHourTemplate();
+  if (!checkSolution(school)) return ImportOutcome::Refused;
+
   ui_.progress(msg::kPhaseTeachers);
   if (!RevisarDNIProfesores()) return ImportOutcome::StoppedAtTeacherReview;
 
@@ -187,18 +196,7 @@ ImportOutcome Importador::BImportarClick() {
   tables_.wwTableHorGrup.EmptyTable();
 
   ui_.progress(msg::kPhaseTimetables);
-  SolutionCheck check(fs_);
-  writeTimetables(asigvalt, check);
-  // A solution that does not belong to this export must not replace the
-  // school's timetable without the user's word.
-  if (const std::string findings = check.findings(HoraInicio, HoraFin, centre_); !findings.empty()) {
-    ui_.busy(false);
-    if (!ui_.confirm(findings)) {
-      ui_.notice(msg::kSolutionRefused);
-      return ImportOutcome::Refused;
-    }
-    ui_.busy(true);
-  }
+  writeTimetables(asigvalt);
 
   if (dryRun_) {
     ui_.notice(msg::kDryRunNotice);
@@ -209,11 +207,11 @@ ImportOutcome Importador::BImportarClick() {
         {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
         backupStamp());
   }
-  noticeMissingLookups();
   ui_.busy(false);
   state_.Transformado = 1;
   const std::string finished =
-      completionText(dryRun_ ? std::string(data::kWorkingFolder) : school, dryRun_, check.sessions(), backupFolder_);
+      completionText(dryRun_ ? std::string(data::kWorkingFolder) : school, dryRun_, sessionsWritten_,
+                     {sessionsWithoutTeacher_, sessionsWithoutSubject_, subjectWritten_}, backupFolder_);
   if (standaloneFinish && state_.NumParametros != 2)
     standaloneFinish(finished);
   else
@@ -231,7 +229,46 @@ void Importador::refreshWorkingCopy(table::Table& component, const std::string& 
   files::CopiarArchivo(fs_, working, schoolFolder + "\\" + fileName);
 }
 
-void Importador::writeTimetables(table::Table& asigvalt, SolutionCheck& check) {
+bool Importador::checkSolution(const std::string& school) {
+  SolutionCheck check(fs_);
+  {
+    table::Table soluc(fs_), proft(fs_), asigvalt(fs_);
+    const auto open = [](table::Table& t, const char* path) {
+      t.setTableName(path);
+      t.setReadOnly(true);
+      t.Open();
+    };
+    open(soluc, kSolucPath);
+    open(proft, kProftPath);
+    open(asigvalt, kAsigvaltPath);
+    // Built on the first scheduled row, as the rebuild builds them.
+    std::optional<TeacherLookup> dnis;
+    std::optional<SubjectLookup> subjects;
+    LazyField dia(soluc, "DIA"), hora(soluc, "HORA"), prof(soluc, "PROF"), nivel(soluc, "NIVEL"), curso(soluc, "CURSO"),
+        asig(soluc, "ASIG"), grupo(soluc, "GRUPO");
+    SubjectKey key;
+    for (soluc.First(); !soluc.Eof(); soluc.Next()) {
+      if (dia->AsInteger() == 0) continue;
+      if (!dnis) dnis = teacherLookup(proft);
+      if (!subjects) subjects = subjectLookup(asigvalt);
+      const std::string teacher = prof->AsString();
+      key = {nivel->AsString(), curso->AsString(), asig->AsString()};
+      check.session(teacher, dnis->contains(teacher), key.nivel, key.curso, key.cod, subjects->codes.contains(key),
+                    grupo->AsString(), hora->AsInteger());
+    }
+  }
+  const std::string findings = check.findings(HoraInicio, HoraFin, centre_, school);
+  if (findings.empty()) return true;
+  ui_.busy(false);
+  if (!ui_.confirm(findings)) {
+    ui_.notice(msg::kSolutionRefused);
+    return false;
+  }
+  ui_.busy(true);
+  return true;
+}
+
+void Importador::writeTimetables(table::Table& asigvalt) {
   table::Table& horprof = tables_.wwTableHorProf;
   table::Table& horgrup = tables_.wwTableHorGrup;
   table::Table& soluc = tables_.wwTableSoluc;
@@ -269,6 +306,7 @@ void Importador::writeTimetables(table::Table& asigvalt, SolutionCheck& check) {
     const std::int32_t dni = foundTeacher == dnis->end() ? 0 : foundTeacher->second;
     if (foundTeacher == dnis->end()) {
       ++rowsWithoutTeacher_;
+      if (teacher.empty()) ++sessionsWithoutTeacher_;
       remember(missingTeachers_, seenTeachers, teacher);
     }
     f.pDni->SetAsInteger(dni);
@@ -291,6 +329,7 @@ void Importador::writeTimetables(table::Table& asigvalt, SolutionCheck& check) {
     const std::string& codvalen = foundSubject == subjects->codes.end() ? subjects->notFound : foundSubject->second;
     if (foundSubject == subjects->codes.end()) {
       ++rowsWithoutSubject_;
+      if (key.cod.empty()) ++sessionsWithoutSubject_;
       remember(missingSubjects_, seenSubjects, key.nivel + "/" + key.curso + "/" + key.cod);
     }
     const std::string grupo(f.grupo->AsStringView(scratch));
@@ -299,29 +338,16 @@ void Importador::writeTimetables(table::Table& asigvalt, SolutionCheck& check) {
     f.gCodgrup->SetAsString(codgrup);
     f.gCodasig->SetAsString(codvalen);
     horgrup.Post();
-    check.session(teacher, foundTeacher != dnis->end(), key.nivel, key.curso, key.cod,
-                  foundSubject != subjects->codes.end(), grupo);
+    ++sessionsWritten_;
   }
+  // What a session without a subject was written with.
+  if (subjects) subjectWritten_ = subjects->notFound;
 
   horprof.Close();
   soluc.Close();
   horgrup.Close();
   proft_.Close();
   asigvalt.Close();
-}
-
-void Importador::noticeMissingLookups() {
-  if (rowsWithoutTeacher_ == 0 && rowsWithoutSubject_ == 0) return;
-  std::string text = msg::kUnmatchedIntro;
-  if (rowsWithoutTeacher_ > 0) {
-    text += '\n';
-    text += fmt::format(fmt::runtime(msg::kUnmatchedTeachersFmt), rowsWithoutTeacher_, listed(missingTeachers_));
-  }
-  if (rowsWithoutSubject_ > 0) {
-    text += '\n';
-    text += fmt::format(fmt::runtime(msg::kUnmatchedSubjectsFmt), rowsWithoutSubject_, listed(missingSubjects_));
-  }
-  ui_.notice(text);
 }
 
 }  // namespace th::importing

@@ -55,13 +55,21 @@ class Importador {
   // applied to PROFT before its first check, whether or not a teacher lacks
   // a DNI.
   void setTeacherAnswers(std::function<void(table::Table& proft)> answers) { teacherAnswers_ = std::move(answers); }
+  // Times given before the hour template review (the batch command's
+  // --hour): applied to the hour slots as soon as they are collected from
+  // lhortipo, so that the solution check sees the template the run writes.
+  using HourSlots = std::array<std::string, 21>;
+  void setHourAnswers(std::function<void(HourSlots& start, HourSlots& end)> answers) {
+    hourAnswers_ = std::move(answers);
+  }
 
   ImportOutcome BImportarClick();
 
   // True when the import may go on (PROFT open in proft_ for the lookups);
   // false when the stop message was shown and the main window closed.
   bool RevisarDNIProfesores();
-  // Fills the hour slots from lhortipo, through PLANTILLA and its review.
+  // Fills the hour slots from lhortipo, through PLANTILLA and its review
+  // (PLANTILLA built first unless this run has built it already).
   void RevisarPlantillaHoraria();
 
   // Hour slots of the run, indexed 1 to 20 (index 0 unused).
@@ -70,7 +78,8 @@ class Importador {
 
   // After a complete run: where the school's previous timetable was saved.
   const std::string& backupFolder() const { return backupFolder_; }
-  // SOLUC rows whose teacher or subject was not found (written all the same):
+  // SOLUC rows whose teacher or subject was not found (written all the same;
+  // the solution check asked about those with a teacher or a subject given):
   // "PROF" values and "NIVEL/CURSO/ASIG" triples, each once, in first-seen order.
   const std::vector<std::string>& missingTeachers() const { return missingTeachers_; }
   const std::vector<std::string>& missingSubjects() const { return missingSubjects_; }
@@ -85,8 +94,14 @@ class Importador {
   void refreshWorkingCopy(table::Table& component, const std::string& schoolFolder, const char* fileName);
   // One horprof and one horgrup row per scheduled SOLUC row; closes the
   // components and the lookup tables.
-  void writeTimetables(table::Table& asigvalt, class SolutionCheck& check);
-  void noticeMissingLookups();
+  void writeTimetables(table::Table& asigvalt);
+  // The hour slots from the centre's rows of lhortipo, the hour answers
+  // applied.
+  void collectHourTemplate();
+  // The solution check (solution_check.h) against the export, the school
+  // folder and the template in the hour slots; with findings, the one
+  // question. False when the user answered No (the refusal said).
+  bool checkSolution(const std::string& school);
   // The stop message of the teacher ID review, with the teachers still
   // without DNI (PROFT open in proft_).
   std::string teacherStopMessage();
@@ -101,7 +116,13 @@ class Importador {
   std::string backupFolder_;
   std::vector<std::string> missingTeachers_, missingSubjects_;
   int rowsWithoutTeacher_ = 0, rowsWithoutSubject_ = 0;
+  // Rows written; of them, sessions the generator left without a teacher or
+  // a subject, and the subject code such a session was written with.
+  int sessionsWritten_ = 0, sessionsWithoutTeacher_ = 0, sessionsWithoutSubject_ = 0;
+  std::string subjectWritten_;
+  bool templateReady_ = false;
   std::function<void(table::Table&)> teacherAnswers_;
+  std::function<void(HourSlots&, HourSlots&)> hourAnswers_;
   std::vector<std::pair<std::string, std::string>> teachersWithoutDni_;
   table::Table proft_{fs_};
 };

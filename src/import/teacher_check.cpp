@@ -57,7 +57,7 @@ std::string Importador::teacherStopMessage() {
   for (std::size_t i = 0; i < teachersWithoutDni_.size() && i < kListed; ++i) {
     const auto& [a, n] = teachersWithoutDni_[i];
     text += "\n\r";
-    text += (a.empty() ? std::string(msg::kUnmatchedEmptyValue) : a) + " - " + n;
+    text += (a.empty() ? std::string(msg::kTeacherWithoutAbbreviation) : a) + " - " + n;
   }
   if (teachersWithoutDni_.size() > kListed)
     text += "\n\r" + fmt::format(fmt::runtime(msg::kUnmatchedMoreFmt), teachersWithoutDni_.size() - kListed);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -152,8 +153,17 @@ TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
 }
 
 TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
-  const CommandRun r =
-      run(import(dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1])));
+  // Period 5 cleared while the solution uses it: asked about, written with --force.
+  const std::string answers = dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1]);
+  const CommandRun refused = run(import(answers));
+  EXPECT_EQ(refused.status, 5) << refused.err;
+  EXPECT_NE(refused.err.find(fmt::format(
+                "sesiones en horas de clase sin hora de inicio o de final en la plantilla horaria del centro {}: 5\n",
+                centres[1])),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(schoolFiles(), before);
+  const CommandRun r = run(import(answers + " --force"));
   ASSERT_EQ(r.status, 0) << r.err;
   // The second centre's template starts at 08:15 (after the first's 08:00).
   std::map<std::string, std::pair<std::string, std::string>> expected = {
@@ -345,11 +355,14 @@ TEST_F(ImportCommandTest, ASolutionThatDoesNotMatchNeedsForce) {
          stdfs::last_write_time(solucFile, stdfs::last_write_time(host("HXTEMP/ASIGT.DBF")) - std::chrono::hours(1));
        },
        "", "- SOLUC.DBF es anterior a las tablas de la exportaci\u00f3n"},
-      {"unknown teacher", firstRow("PROF", "ZZZ"), "", "- 1 sesiones con un profesor que no est\u00e1 en PROFT: ZZZ"},
+      {"unknown teacher", firstRow("PROF", "ZZZ"), "",
+       "- 1 sesiones con un profesor que no est\u00e1 entre los profesores exportados: ZZZ"},
       {"unknown subject", firstRow("ASIG", "QQQ"), "",
-       "- 1 sesiones con una asignatura que no est\u00e1 en ASIGVALT (NIVEL/CURSO/ASIG): "},
+       "- 1 sesiones con una asignatura que no est\u00e1 entre las asignaturas exportadas (nivel/curso/asignatura): "},
       {"unknown group", firstRow("GRUPO", "Q"), "",
-       "- 1 sesiones con un grupo que no est\u00e1 en GRUPOST (NIVEL/CURSO/GRUPO): "},
+       "- 1 sesiones con un grupo que no est\u00e1 entre los grupos exportados (nivel/curso/grupo): "},
+      {"export without a record", [&] { stdfs::remove(host("HXTEMP/ORIGEN.TXT")); }, "",
+       "no se sabe de qu\u00e9 centro es"},
       {"empty hour template", [] {}, allHoursCleared,
        fmt::format("- El centro {} no tiene horas en la plantilla horaria", centres[0])},
   };
@@ -360,7 +373,8 @@ TEST_F(ImportCommandTest, ASolutionThatDoesNotMatchNeedsForce) {
     const std::size_t backups = backupCount();
     const CommandRun refused = run(import(dniAnswer() + c.extra));
     EXPECT_EQ(refused.status, 5) << refused.err;
-    EXPECT_NE(refused.err.find("no parece corresponder a la \u00faltima exportaci\u00f3n:\n"), std::string::npos)
+    EXPECT_NE(refused.err.find("no parece corresponder a este centro y a su \u00faltima exportaci\u00f3n:\n"),
+              std::string::npos)
         << refused.err;
     EXPECT_NE(refused.err.find(c.finding), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("sin --force"), std::string::npos) << refused.err;
@@ -371,9 +385,82 @@ TEST_F(ImportCommandTest, ASolutionThatDoesNotMatchNeedsForce) {
     const CommandRun forced = run(import(dniAnswer() + c.extra + " --force"));
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_NE(forced.err.find(c.finding), std::string::npos) << forced.err;
-    EXPECT_EQ(backupCount(), backups + 1);  // the school's timetable was replaced
+    // The school's timetable was replaced (the five newest backups are kept).
+    EXPECT_EQ(backupCount(), std::min<std::size_t>(backups + 1, 5));
     EXPECT_EQ(readTable(fs, "C:\\MIRSAL\\horprof.dbf").size(), placed);
     before = schoolFiles();
+    // The next case starts from a whole export.
+    ASSERT_EQ(run("export --school 'C:\\MIRSAL'").status, 0);
+  }
+}
+
+// Another school's export, generated and imported into this school: refused
+// naming both folders, this school byte for byte as it was.
+TEST_F(ImportCommandTest, AnotherSchoolsSolutionIsRefusedNamingBothFolders) {
+  th::tools::writeDemoSchool(fs, "C:\\ESCUELA\\OTRO", 200, 7);
+  ASSERT_EQ(run("export --school 'C:\\ESCUELA\\OTRO'").status, 0);
+  ASSERT_GT(th::tools::writeStandinSolution(fs, 5).placed, 50u);
+  const CommandRun r = run(import(dniAnswer()));
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("- La exportaci\u00f3n se hizo desde la carpeta de datos C:\\ESCUELA\\OTRO y se va a importar "
+                       "en C:\\MIRSAL: el horario es de otro centro"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("sin --force"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(schoolFiles(), before);
+  EXPECT_FALSE(stdfs::exists(host("HXTEMP/COPIAS")));
+}
+
+// Export, generate, export again with nothing changed: the solution is still
+// the export's, and imports without --force.
+TEST_F(ImportCommandTest, AReExportOfUnchangedDataKeepsTheSolutionCurrent) {
+  std::map<std::string, stdfs::file_time_type> times;
+  for (const auto& e : stdfs::directory_iterator(host("HXTEMP")))
+    if (e.is_regular_file() && e.path().filename() != "SOLUC.DBF" && e.path().filename() != "TRANSHORVEX.LCK")
+      times[e.path().filename()] = e.last_write_time();
+  ASSERT_TRUE(times.contains("ORIGEN.TXT"));
+  ASSERT_EQ(run("export --school 'C:\\MIRSAL'").status, 0);
+  for (const auto& [name, time] : times) EXPECT_EQ(stdfs::last_write_time(host("HXTEMP") / name), time) << name;
+  const CommandRun r = run(import(dniAnswer()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("no parece corresponder"), std::string::npos) << r.err;
+  EXPECT_EQ(readTable(fs, "C:\\MIRSAL\\horprof.dbf").size(), placed);
+}
+
+// A solution with periods the centre's template does not have is refused
+// (it would be written without times); the periods answered with --hour
+// count as the template's.
+TEST_F(ImportCommandTest, PeriodsBeyondTheTemplateAreRefused) {
+  // Every fifth session moved to one of periods 7 to 10.
+  int row = 0;
+  editRows(fs, "C:\\HXTEMP\\SOLUC.DBF", [&](th::table::Table& t) {
+    if (t.FieldByName("DIA").AsInteger() == 0) return;
+    if (row % 5 == 0) t.FieldByName("HORA").SetAsInteger(7 + row / 5 % 4);
+    ++row;
+  });
+  int highest = 0;
+  for (const Record& r : readTable(fs, "C:\\HXTEMP\\SOLUC.DBF"))
+    if (r.at("DIA") != "0") highest = std::max(highest, std::stoi(r.at("HORA")));
+  ASSERT_EQ(highest, 10);
+  const CommandRun refused = run(import(dniAnswer()));
+  EXPECT_EQ(refused.status, 5) << refused.err;
+  EXPECT_NE(refused.err.find(
+                fmt::format("en horas de clase que la plantilla horaria del centro {} no tiene (tiene ", centres[0])),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find(fmt::format(", {}; se grabar\u00edan sin hora de inicio ni de final", highest)),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(schoolFiles(), before);
+
+  std::string hours;
+  for (int h = 7; h <= 10; ++h) hours += fmt::format(" --hour {}={:02}:00-{:02}:50", h, h + 8, h + 8);
+  const CommandRun answered = run(import(dniAnswer() + hours));
+  EXPECT_EQ(answered.status, 0) << answered.err;
+  for (const Record& r : readTable(fs, "C:\\MIRSAL\\horprof.dbf")) {
+    EXPECT_FALSE(r.at("HORAD").empty()) << r.at("NUMHORA");
+    EXPECT_FALSE(r.at("HORAH").empty()) << r.at("NUMHORA");
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/export_origin.h"
 #include "import/import_run.h"
 #include "import/teacher_review.h"
 #include "import/write_back.h"
@@ -64,7 +65,7 @@ class ImportFixture : public th::test::SchoolFixture {
   static std::string school(const std::string& name) { return std::string(kSchool) + "\\" + name + ".dbf"; }
 
   // Old timetables in the school folder, six periods for the centre, and
-  // the generator's tables.
+  // the generator's tables with the record of the export they come from.
   void makeSchool(const std::vector<Row>& proft, const std::vector<Row>& asigvalt, const std::vector<Row>& soluc) {
     fs.createDirectories(kSchool);
     th::test::makeTable(fs, school("horgrup"), kHorgrupFields,
@@ -80,6 +81,7 @@ class ImportFixture : public th::test::SchoolFixture {
     makeProft(proft);
     th::test::makeTable(fs, exchange("ASIGVALT"), kAsigvaltFields, asigvalt,
                         {{"COD", "COD"}, {"CODVALEN", "CODVALEN"}});
+    data::writeExportOrigin(fs, data::kExportOriginPath, {kSchool, {kCentre, "46000002"}});
     makeSoluc(soluc);
   }
   void makeProft(const std::vector<Row>& rows) { th::test::makeTable(fs, exchange("PROFT"), kProftFields, rows); }

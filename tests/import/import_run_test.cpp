@@ -244,19 +244,34 @@ TEST_F(ImportRunTest, RunningTwiceGivesTheSameTables) {
   EXPECT_EQ(run.rowsWithoutTeacher(), 3);
 }
 
-TEST_F(ImportRunTest, TellsOnceWhichTeachersAndSubjectsWereNotFound) {
+// Teachers and subjects the export does not hold, and periods the template
+// does not have, are asked about once before the reviews; after the
+// write-back only what is normal is said, plainly.
+TEST_F(ImportRunTest, AsksOnceAboutWhatIsNotFoundAndSaysTheRestPlainly) {
   makeSchool(kProft, kAsigvalt, kSoluc);
   ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
   EXPECT_EQ(run.missingTeachers(), (std::vector<std::string>{"GLj", "XX", ""}));
   EXPECT_EQ(run.missingSubjects(), (std::vector<std::string>{"ESO/3/MAT", "//"}));
   EXPECT_EQ(run.rowsWithoutTeacher(), 3);
   EXPECT_EQ(run.rowsWithoutSubject(), 2);
-  ASSERT_EQ(ui.notices.size(), 3u);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0],
+            std::string(msg::kSolutionIntro) +
+                "\n- 2 sesiones con un profesor que no est\xE1 entre los profesores exportados: GLj, XX"
+                "\n- 1 sesiones con una asignatura que no est\xE1 entre las asignaturas exportadas "
+                "(nivel/curso/asignatura): ESO/3/MAT"
+                "\n- 4 sesiones en horas de clase que la plantilla horaria del centro 46000001 no tiene (tiene 6): "
+                "-1, 0, 20, 21; se grabar\xED"
+                "an sin hora de inicio ni de final\n" +
+                fmt::format(fmt::runtime(msg::kSolutionQuestionFmt), kSchool));
+  ASSERT_EQ(ui.notices.size(), 2u);
   EXPECT_EQ(ui.notices[1],
-            "Algunas sesiones del horario no se han encontrado en las tablas exportadas; se han grabado igualmente.\n"
-            "Sesiones sin profesor en PROFT (grabadas con DNI 0): 3. Profesores: GLj, XX, (vac\xEDo)\n"
-            "Sesiones sin asignatura en ASIGVALT: 2. Asignaturas (NIVEL/CURSO/ASIG): ESO/3/MAT, //");
-  EXPECT_EQ(ui.notices[2].rfind("Proceso finalizado\n\n", 0), 0u) << ui.notices[2];
+            "Proceso finalizado\n\nHorario grabado en la carpeta de datos del centro C:\\MIRSAL:\n"
+            "C:\\MIRSAL\\horgrup.dbf: 8 filas\nC:\\MIRSAL\\horprof.dbf: 8 filas\n"
+            "1 sesiones sin profesor asignado: se graban con DNI 0\n"
+            "1 sesiones sin asignatura: se graban con la asignatura 9ZZZ9999\n"
+            "Copia del horario anterior: " +
+                run.backupFolder());
 }
 
 TEST_F(ImportRunTest, LongListsOfMissingTeachersAreCut) {
@@ -271,11 +286,12 @@ TEST_F(ImportRunTest, LongListsOfMissingTeachersAreCut) {
   makeSchool(kProft, kAsigvalt, soluc);
   ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
   EXPECT_EQ(run.missingTeachers().size(), 25u);
-  ASSERT_EQ(ui.notices.size(), 3u);
-  EXPECT_EQ(ui.notices[1],
-            "Algunas sesiones del horario no se han encontrado en las tablas exportadas; se han grabado igualmente.\n"
-            "Sesiones sin profesor en PROFT (grabadas con DNI 0): 26. Profesores: " +
-                listedTeachers + " y 5 m\xE1s");
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].find("\n- 26 sesiones con un profesor que no est\xE1 entre los profesores exportados: " +
+                                 listedTeachers + " y 5 m\xE1s\n"),
+            std::string::npos)
+      << ui.questions[0];
+  EXPECT_EQ(ui.notices.size(), 2u);
 }
 
 TEST_F(ImportRunTest, WriteBackKeepsTheOldTimetablesInABackup) {
@@ -304,15 +320,17 @@ TEST_F(ImportRunTest, DryRunLeavesTheSchoolFolderAlone) {
       describedWalk(fs, kCentre, run, layoutOf(fs, working("horprof")), layoutOf(fs, working("horgrup")));
   EXPECT_EQ(readTable(fs, working("horprof")), want.horprof);
   EXPECT_EQ(readTable(fs, working("horgrup")), want.horgrup);
-  ASSERT_EQ(ui.notices.size(), 4u);
+  ASSERT_EQ(ui.notices.size(), 3u);
   EXPECT_EQ(ui.notices[1],
             "Simulaci\xF3n: las tablas reconstruidas quedan en C:\\HXTEMP\\VALENCIA; no se ha modificado la carpeta "
             "de datos del centro.");
-  EXPECT_EQ(ui.notices[3],
+  EXPECT_EQ(ui.notices[2],
             fmt::format("Proceso finalizado\n\nTablas reconstruidas en C:\\HXTEMP\\VALENCIA (la carpeta de "
                         "datos del centro no se ha modificado):\n"
                         "C:\\HXTEMP\\VALENCIA\\horgrup.dbf: {0} filas\n"
-                        "C:\\HXTEMP\\VALENCIA\\horprof.dbf: {0} filas",
+                        "C:\\HXTEMP\\VALENCIA\\horprof.dbf: {0} filas\n"
+                        "1 sesiones sin profesor asignado: se graban con DNI 0\n"
+                        "1 sesiones sin asignatura: se graban con la asignatura 9ZZZ9999",
                         want.horprof.size()));
 }
 
@@ -334,8 +352,8 @@ TEST_F(ImportRunTest, RefusesTheWorkingFolderAsSchoolFolder) {
 TEST_F(ImportRunTest, NamesItsPhasesAndAnErrorEndsWithTheNormalCursor) {
   makeSchool(kProft, kAsigvalt, kSoluc);
   ASSERT_EQ(run.BImportarClick(), ImportOutcome::Done);
-  EXPECT_EQ(ui.steps, (std::vector<std::string>{msg::kPhaseWorkingCopy, msg::kPhaseTeachers, msg::kPhaseHours,
-                                                msg::kPhaseTimetables, msg::kPhaseWriteBack}));
+  EXPECT_EQ(ui.steps, (std::vector<std::string>{msg::kPhaseWorkingCopy, msg::kPhaseCheck, msg::kPhaseTeachers,
+                                                msg::kPhaseHours, msg::kPhaseTimetables, msg::kPhaseWriteBack}));
   struct Failure {
     const char* name;
     std::function<void()> make;

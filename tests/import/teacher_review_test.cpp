@@ -216,7 +216,7 @@ TEST_F(TeacherReviewTest, AbbreviationsChangedInTheReviewAreLookedUp) {
 // abbreviation shown as such, at most 20 and then how many more.
 TEST_F(TeacherReviewTest, TheStopNamesTheTeachersStillWithoutDni) {
   std::vector<Row> rows = {{"", "SIN ABREVIATURA", "MAT", "0"}};
-  std::string listed = "\n\r(vac\xEDo) - SIN ABREVIATURA";
+  std::string listed = "\n\r(sin abreviatura) - SIN ABREVIATURA";
   for (int i = 1; i <= 21; ++i) {
     const bool hasDni = i == 5;
     rows.push_back({fmt::format("T{:02}", i), fmt::format("PROFESOR {}", i), "MAT", hasDni ? "55" : ""});

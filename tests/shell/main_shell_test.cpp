@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/export_origin.h"
 #include "platform/files/file_error.h"
 #include "scripted_view.h"
 #include "support/school_fixture.h"
@@ -487,6 +488,54 @@ TEST_F(ShellImportTest, AnImportThroughBothReviewsRebuildsTheTimetableAndOffersT
   EXPECT_EQ(view.cursor, Cursor::Normal);
   EXPECT_FALSE(view.running);
   EXPECT_FALSE(view.closed);
+}
+
+// The solution of another school's export is asked about once, before any
+// review: after No nothing is asked and nothing changed; after Si both
+// reviews follow and nothing is asked again before the write-back.
+TEST_F(ShellImportTest, AnotherSchoolsSolutionIsAskedAboutBeforeAnyReview) {
+  start();
+  ASSERT_NO_FATAL_FAILURE(exportTables());
+  ASSERT_NO_FATAL_FAILURE(writeSoluc());
+  // The tables in C:\HXTEMP now say they come from another school folder.
+  th::data::writeExportOrigin(fs, th::data::kExportOriginPath, {"C:\\ESCUELA\\OTRO", view.centres});
+  const std::string horprof = fs.contents("C:\\MIRSAL\\horprof.dbf"), proft = fs.contents("C:\\HXTEMP\\PROFT.DBF");
+  const std::string finding =
+      "- La exportaci\xF3n se hizo desde la carpeta de datos C:\\ESCUELA\\OTRO y se va a importar en C:\\MIRSAL: el "
+      "horario es de otro centro\n";
+  std::size_t boxesAtReview = 0;
+  view.onTeachers = [&](ReviewController& review) {
+    boxesAtReview = view.boxes.size();
+    typeMissingDnis(review);
+    EXPECT_EQ(review.salir(), std::nullopt);
+  };
+
+  view.answerYes = false;
+  shell->importClicked();
+  EXPECT_EQ(view.teacherReviews, 0);
+  EXPECT_EQ(view.hourReviews, 0);
+  ASSERT_EQ(view.boxes.size(), 3u);
+  EXPECT_TRUE(startsWith(view.boxes[0].text, kDuration)) << view.boxes[0].text;
+  EXPECT_EQ(view.boxes[1].kind, BoxKind::Question);
+  EXPECT_NE(view.boxes[1].text.find(finding), std::string::npos) << view.boxes[1].text;
+  EXPECT_EQ(view.boxes[1].cursor, Cursor::Normal);
+  EXPECT_EQ(view.boxes[2].text, "Importaci\xF3n cancelada: no se ha modificado la carpeta de datos del centro.");
+  EXPECT_EQ(fs.contents("C:\\MIRSAL\\horprof.dbf"), horprof);
+  EXPECT_EQ(fs.contents("C:\\HXTEMP\\PROFT.DBF"), proft);
+  EXPECT_FALSE(fs.directoryExists("C:\\HXTEMP\\COPIAS"));
+  EXPECT_FALSE(view.closed);
+
+  view.boxes.clear();
+  view.answerYes = true;
+  shell->importClicked();
+  EXPECT_EQ(view.teacherReviews, 1);
+  EXPECT_EQ(view.hourReviews, 1);
+  EXPECT_EQ(boxesAtReview, 2u);  // the duration and the one question
+  std::size_t questions = 0;
+  for (const SeenBox& b : view.boxes)
+    if (b.text.find(finding) != std::string::npos) ++questions;
+  EXPECT_EQ(questions, 1u);
+  EXPECT_EQ(th::test::readTable(fs, "C:\\MIRSAL\\horprof.dbf").size(), scheduled);
 }
 
 TEST_F(ShellImportTest, ATeacherReviewLeftWithoutDniStopsAndClosesTheWindow) {
