@@ -17,8 +17,7 @@ bash scripts/install-packages.sh xvfb x11-utils x11-apps imagemagick
 
 build=${WINDOWS_BUILD_DIR:-build/windows}
 cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" --target TransHorvexValencia generator_window review_dialog_demo_win32 main_window_demo_win32 \
-  demo_school
+cmake --build "$build" --target TransHorvexValencia generator_window review_dialog_demo_win32 demo_school
 bin=$PWD/$build
 
 export WINEPREFIX=$PWD/$build/screenshots-wine WINEDEBUG=-all
@@ -60,9 +59,12 @@ shoot() {  # shoot PNG WINDOW-NAME COMMAND...
 
 shoot "$out/win32-main-window-standalone.png" "Exportar e importar datos " \
   wine "$bin/generator_window.exe" "$program" -/30
-# Wine draws a child window of another program's window nowhere: the embedded
-# layouts are shown inside a stand-in window of the same program.
-shoot "$out/win32-main-window-embedded-exportar.png" "Horvex (stand-in)" wine "$bin/main_window_demo_win32.exe" exportar
-shoot "$out/win32-main-window-embedded-importar.png" "Horvex (stand-in)" wine "$bin/main_window_demo_win32.exe" importar
+# Embedded, across two programs: the stand-in generator window starts the
+# program with its handle; the cut is the stand-in's client area with the
+# program's window over it.
+shoot "$out/win32-main-window-embedded-exportar.png" "Horvex (stand-in)" \
+  wine "$bin/generator_window.exe" "$program" exportar/30
+shoot "$out/win32-main-window-embedded-importar.png" "Horvex (stand-in)" \
+  wine "$bin/generator_window.exe" "$program" importar/30
 shoot "$out/win32-review-teachers.png" "Control de Profesores" wine "$bin/review_dialog_demo_win32.exe" profesores
 shoot "$out/win32-review-hours.png" "Control de Plantilla Horaria" wine "$bin/review_dialog_demo_win32.exe" plantilla

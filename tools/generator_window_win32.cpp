@@ -3,19 +3,32 @@
 // product. For each case it opens a window, starts the program with the mode
 // word and the window's handle in hexadecimal (as the generator does), and
 // while the program runs it watches it: where the program's main window sits
-// (its parent, its place in the client area, which buttons show), the
+// (its parent or owner, its place in the client area, which buttons show),
+// what the screen shows over the stand-in's client area (a screenshot: the
+// number of distinct colours where the window sits, and the share of pixels
+// of the stand-in's own background colour there), whether a window owned by
+// the stand-in follows it when it is moved, minimised and restored, the
 // message boxes it shows (their text is written down and their first button
 // pressed), and the button it was told to press once the window is up. When
 // the program has ended it reports, one line each, in UTF-8:
 //   case N: shown                        (at once, when the window shows)
 //   case N: parent stand-in|desktop|other|none
+//   case N: owner stand-in|other               (a top-level window with an owner)
 //   case N: place X,Y size WxH
+//   case N: screen colours C background P%   (inside or over the stand-in)
+//   case N: follows a move|hides with the generator|shows again|
+//           stays above the generator when it is clicked      (owned)
 //   case N: buttons exportar=0|1 importar=0|1
 //   case N: box <text with line breaks as " | ">
+//   case N: box not centred over its window    (when it is not)
 //   case N: exit CODE
 //   case N: Transformado=<value of Horvex.ini beside the program, or (none)>
 //
 //   case N: review <caption> [rows R]      (a review dialog it showed)
+//   case N: grid <caption> row T-B text T-B below the rows colours C
+//                            (its second row's lines and the lines of its
+//                            text, from the screen; the colours below the
+//                            last row)
 //   case N: centres <codes, comma-separated, as the centre list holds them>
 //   case N: opened <folder text> centres <codes>   (after a folder was opened)
 // A review dialog is answered too: the teacher ID review gets a text that is
@@ -29,13 +42,16 @@
 // pressed, as a user does (the entry selected, then Enter); BUTTON is
 // exportar, importar or salir; KEEP (seconds) leaves the program running that
 // long before the button is pressed (for screenshots). Without a button the
-// program is asked to close. A CASE "!COMMAND LINE" runs that program between
-// two cases and waits for it.
+// program is asked to close. A button is pressed with a mouse click at its
+// centre (the click goes where the screen shows the button: a window drawn
+// nowhere or covered would not get it). A CASE "!COMMAND LINE" runs that
+// program between two cases and waits for it.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -51,6 +67,10 @@ constexpr int kIdExport = 107, kIdImport = 109, kIdClose = 105;
 // The review dialogs' class, grid and Salir.
 constexpr const wchar_t* kReviewClass = L"THReviewDialog";
 constexpr int kIdGrid = 201, kIdSalir = 202;
+// The stand-in's background.
+constexpr COLORREF kStandinBackground = RGB(0x40, 0x40, 0x48);
+// The program's window inside the stand-in's client area.
+constexpr RECT kEmbeddedPlace{2, 2, 2 + 599, 2 + 308};
 
 std::string utf8(const std::wstring& w) {
   if (w.empty()) return {};
@@ -84,6 +104,7 @@ struct Watch {
   std::vector<HWND> answered;
   // The teacher ID review: what the stand-in has typed so far.
   HWND teachers = nullptr;
+  HWND measured = nullptr, measuredWait = nullptr;
   int step = 0, row = 0, rows = 0;
   std::size_t linesBefore = 0;
   DWORD waitUntil = 0;
@@ -92,6 +113,12 @@ struct Watch {
   DWORD folderAsked = 0;
   std::wstring folderTextBefore;
   std::string parent = "none", place, buttons;
+  bool owned = false;
+  // The screenshot (0 not yet, 1 taken) and the following of an owned window:
+  // 0 not yet, 1 moved, 2 minimised, 3 restored, 4 the stand-in clicked, 5 done.
+  int shot = 0, follow = 0;
+  DWORD followAsked = 0;
+  RECT standinHome{};
 };
 
 Watch* current = nullptr;
@@ -154,6 +181,16 @@ BOOL CALLBACK answerBox(HWND hwnd, LPARAM) {
     flat += c == L'\n' ? std::wstring(L" | ") : std::wstring(1, c);
   }
   current->lines.push_back("box " + utf8(flat));
+  // Centred over the window it belongs to (a pixel either way for rounding).
+  HWND owner = ::GetWindow(hwnd, GW_OWNER);
+  if (owner != nullptr && ::IsWindowVisible(owner)) {
+    RECT box, over;
+    ::GetWindowRect(hwnd, &box);
+    ::GetWindowRect(owner, &over);
+    const long dx = (box.left + box.right) - (over.left + over.right),
+               dy = (box.top + box.bottom) - (over.top + over.bottom);
+    if (dx < -2 || dx > 2 || dy < -2 || dy > 2) current->lines.push_back("box not centred over its window");
+  }
   for (int id : {IDOK, IDYES}) {
     if (HWND b = ::GetDlgItem(hwnd, id)) {
       ::PostMessageW(b, BM_CLICK, 0, 0);
@@ -176,6 +213,7 @@ BOOL CALLBACK findReview(HWND hwnd, LPARAM param) {
 }
 
 bool boxShowing();
+std::string gridLook(HWND grid);
 
 // A list's row texts, read across processes (the system carries the text).
 std::string rowsOf(HWND list, UINT countMessage, UINT lengthMessage, UINT textMessage) {
@@ -259,6 +297,18 @@ void driveReview() {
   HWND grid = button(dialog, kIdGrid, L"SysListView32");
   HWND salir = button(dialog, kIdSalir, L"Button");
   const std::wstring caption = textOf(dialog);
+  // A caption not read (the program busy for two seconds): again later.
+  if (caption.empty()) return;
+  // Each dialog's grid as the screen shows it, once it has painted.
+  if (w.measured != dialog) {
+    if (w.measuredWait != dialog) {
+      w.measuredWait = dialog;
+      w.waitUntil = ::GetTickCount() + 700;
+      return;
+    }
+    w.measured = dialog;
+    w.lines.push_back("grid " + utf8(caption) + " " + gridLook(grid));
+  }
   if (caption != L"Control de Profesores") {
     w.lines.push_back("review " + utf8(caption));
     ::PostMessageW(salir, BM_CLICK, 0, 0);
@@ -337,6 +387,221 @@ bool boxShowing() {
   return showing;
 }
 
+// What the screen shows in a rectangle (screen coordinates), pixels as
+// 0xRRGGBB, row by row.
+std::vector<std::uint32_t> capture(const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return {};
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  ::GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> out(pixels, pixels + static_cast<std::size_t>(width) * height);
+  for (std::uint32_t& c : out) c &= 0xFFFFFFu;
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return out;
+}
+
+long distinctColours(std::vector<std::uint32_t> pixels) {
+  std::sort(pixels.begin(), pixels.end());
+  return static_cast<long>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+}
+
+// The stand-in's client area as the screen shows it: the distinct colours
+// where the program's window sits and the share of them that is the
+// stand-in's own background (all of it when the window is drawn nowhere).
+std::string screenshot(HWND standin, long& colours) {
+  POINT origin{kEmbeddedPlace.left, kEmbeddedPlace.top};
+  ::ClientToScreen(standin, &origin);
+  const std::vector<std::uint32_t> pixels =
+      capture(RECT{origin.x, origin.y, origin.x + (kEmbeddedPlace.right - kEmbeddedPlace.left),
+                   origin.y + (kEmbeddedPlace.bottom - kEmbeddedPlace.top)});
+  const std::uint32_t background =
+      (GetRValue(kStandinBackground) << 16) | (GetGValue(kStandinBackground) << 8) | GetBValue(kStandinBackground);
+  const auto backgroundPixels = std::count(pixels.begin(), pixels.end(), background);
+  colours = distinctColours(pixels);
+  char text[96];
+  std::snprintf(text, sizeof text, "screen colours %ld background %d%%", colours,
+                static_cast<int>(100 * backgroundPixels / static_cast<long>(std::max<std::size_t>(pixels.size(), 1))));
+  return text;
+}
+
+// A list view row's rectangle (client coordinates) in another process: the
+// message carries a pointer, so the rectangle lives in that process's memory.
+bool rowRect(HWND grid, int row, RECT& out) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(grid, &pid);
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return false;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+  RECT asked{LVIR_BOUNDS, 0, 0, 0};
+  DWORD_PTR ok = 0;
+  if (remote != nullptr && ::WriteProcessMemory(process, remote, &asked, sizeof asked, nullptr)) {
+    ::SendMessageTimeoutW(grid, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
+                          SMTO_ABORTIFHUNG, 2000, &ok);
+    if (ok != 0) ::ReadProcessMemory(process, remote, &out, sizeof out, nullptr);
+  }
+  if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return ok != 0;
+}
+
+// How a review grid draws its rows, from the screen: the second row's height
+// and where its text lies (dark pixels), and the colours of the grid below
+// its last row (one: nothing drawn there).
+std::string gridLook(HWND grid) {
+  RECT row{}, last{};
+  const int rows = static_cast<int>(::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0));
+  if (rows < 2 || !rowRect(grid, 1, row) || !rowRect(grid, rows - 1, last)) return "rows unknown";
+  RECT client;
+  ::GetClientRect(grid, &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(grid, &origin);
+  // The text of the second row: the lines of pixels with dark ones, looked
+  // for from four lines above the row to four below.
+  const int from = std::max<int>(row.top - 4, 0), to = std::min<int>(row.bottom + 4, client.bottom);
+  const std::vector<std::uint32_t> band =
+      capture(RECT{origin.x + row.left, origin.y + from, origin.x + std::min(row.right, client.right), origin.y + to});
+  const int width = std::min(row.right, client.right) - row.left;
+  // The run of lines with dark pixels nearest the row's middle: its text (the
+  // rows above and below have their own runs).
+  std::vector<bool> dark(static_cast<std::size_t>(to - from), false);
+  for (int y = 0; y < to - from; ++y) {
+    for (int x = 0; x < width && !dark[static_cast<std::size_t>(y)]; ++x) {
+      const std::uint32_t c = band[static_cast<std::size_t>(y) * width + x];
+      dark[static_cast<std::size_t>(y)] = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300;
+    }
+  }
+  const int middle = static_cast<int>((row.top + row.bottom) / 2) - from;
+  int top = -1, bottom = -1;
+  for (int d = 0; d < to - from && top < 0; ++d) {
+    for (int y : {middle - d, middle + d}) {
+      if (y >= 0 && y < to - from && dark[static_cast<std::size_t>(y)]) {
+        top = bottom = y;
+        break;
+      }
+    }
+  }
+  if (top >= 0) {
+    while (top > 0 && dark[static_cast<std::size_t>(top - 1)]) --top;
+    while (bottom + 1 < to - from && dark[static_cast<std::size_t>(bottom + 1)]) ++bottom;
+    top += from;
+    bottom += from;
+  }
+  char text[160];
+  const int belowTop = static_cast<int>(last.bottom) + 1;
+  const long below = belowTop < client.bottom - 1
+                         ? distinctColours(capture(RECT{origin.x + 1, origin.y + belowTop, origin.x + client.right - 1,
+                                                        origin.y + client.bottom - 1}))
+                         : 0;
+  std::snprintf(text, sizeof text, "row %ld-%ld text %d-%d below the rows colours %ld", row.top, row.bottom - 1, top,
+                bottom, below);
+  return text;
+}
+
+// Whether the program's window sits at (2, 2) of the stand-in's client area.
+bool atItsPlace(HWND main, HWND standin) {
+  RECT r;
+  ::GetWindowRect(main, &r);
+  POINT at{kEmbeddedPlace.left, kEmbeddedPlace.top};
+  ::ClientToScreen(standin, &at);
+  return r.left == at.x && r.top == at.y;
+}
+
+// Whether the screen shows the window at its centre (not another above it).
+bool onTop(HWND window) {
+  RECT r;
+  ::GetWindowRect(window, &r);
+  HWND there = ::WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return there != nullptr && ::GetAncestor(there, GA_ROOT) == window;
+}
+
+// A window owned by the stand-in must keep over its client area: the stand-in
+// is moved, minimised and restored, and each time the window must follow.
+// Then the stand-in is clicked beside it: the window must stay above it.
+// Returns true while this is going on.
+bool checkFollowing() {
+  Watch& w = *current;
+  if (!w.owned || w.follow >= 5) return false;
+  const DWORD now = ::GetTickCount();
+  const bool late = now - w.followAsked > 5000;
+  switch (w.follow) {
+    case 0:
+      ::GetWindowRect(w.standin, &w.standinHome);
+      ::SetWindowPos(w.standin, nullptr, w.standinHome.left + 40, w.standinHome.top + 30, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+      break;
+    case 1:
+      if (!atItsPlace(w.main, w.standin) && !late) return true;
+      w.lines.push_back(late ? "did not follow a move" : "follows a move");
+      ::ShowWindow(w.standin, SW_MINIMIZE);
+      break;
+    case 2:
+      if (::IsWindowVisible(w.main) && !late) return true;
+      w.lines.push_back(late ? "stays while the generator is minimised" : "hides with the generator");
+      ::ShowWindow(w.standin, SW_RESTORE);
+      ::SetWindowPos(w.standin, nullptr, w.standinHome.left, w.standinHome.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      break;
+    case 3:
+      if (!(::IsWindowVisible(w.main) && atItsPlace(w.main, w.standin) && onTop(w.main)) && !late) return true;
+      w.lines.push_back(late ? "does not show again" : "shows again");
+      // A click on the stand-in beside the window brings the stand-in to the top.
+      {
+        POINT beside{kEmbeddedPlace.right + 20, kEmbeddedPlace.bottom + 20};
+        ::ClientToScreen(w.standin, &beside);
+        ::SetCursorPos(beside.x, beside.y);
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(2, input, sizeof(INPUT));
+      }
+      break;
+    case 4:
+      if (!onTop(w.main) && !late) return true;
+      w.lines.push_back(late ? "goes under the generator when it is clicked"
+                             : "stays above the generator when it is clicked");
+      break;
+    default: break;
+  }
+  ++w.follow;
+  w.followAsked = now;
+  return true;
+}
+
+// A mouse click at the centre of the control, as a user's.
+void click(HWND control) {
+  Watch& w = *current;
+  RECT r;
+  ::GetWindowRect(control, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (HWND there = ::WindowFromPoint(centre); there != control) {
+    wchar_t cls[64] = {};
+    ::GetClassNameW(there, cls, 64);
+    w.lines.push_back("the button is not where the screen shows it (" + utf8(cls) + " " +
+                      std::to_string(::GetDlgCtrlID(there)) + " there)");
+  }
+  ::SetCursorPos(centre.x, centre.y);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(2, input, sizeof(INPUT));
+}
+
 void look() {
   Watch& w = *current;
   if (w.main == nullptr || !::IsWindow(w.main)) {
@@ -347,6 +612,9 @@ void look() {
   if (w.main != nullptr && ::IsWindow(w.main) && ::IsWindowVisible(w.main)) {
     HWND parent = ::GetAncestor(w.main, GA_PARENT);
     w.parent = parent == w.standin ? "stand-in" : parent == ::GetDesktopWindow() ? "desktop" : "other";
+    HWND owner = ::GetWindow(w.main, GW_OWNER);
+    if (owner != nullptr && !w.owned) w.lines.push_back(owner == w.standin ? "owner stand-in" : "owner other");
+    w.owned = owner == w.standin;
     RECT r;
     ::GetWindowRect(w.main, &r);
     ::MapWindowPoints(nullptr, w.standin, reinterpret_cast<POINT*>(&r), 2);
@@ -371,6 +639,21 @@ void look() {
   driveReview();
   const bool ready = w.shownAt != 0 && ::GetTickCount() - w.shownAt > 500u + 1000u * w.what.keepSeconds &&
                      ::IsWindowEnabled(w.main) && !boxShowing();
+  // Once the window has painted: what the screen shows of it over the
+  // stand-in, then (an owned window) whether it follows the stand-in.
+  if (!w.pressed && ready && w.shot == 0) {
+    if (w.parent == "stand-in" || w.owned) {
+      // Taken again while the screen shows few colours, for five seconds:
+      // the window may not have painted yet.
+      long colours = 0;
+      const std::string seen = screenshot(w.standin, colours);
+      if (colours < 100 && ::GetTickCount() - w.shownAt < 5000) return;
+      w.lines.push_back(seen);
+    }
+    w.shot = 1;
+    return;
+  }
+  if (!w.pressed && ready && checkFollowing()) return;
   // Once the window is up (and start-up's boxes are answered), the folder.
   if (!w.pressed && ready && w.folderStep < 2) {
     openFolder();
@@ -384,7 +667,7 @@ void look() {
                    : w.what.button == L"salir"    ? kIdClose
                                                   : 0;
     if (id != 0) {
-      ::PostMessageW(button(w.main, id), BM_CLICK, 0, 0);
+      click(button(w.main, id));
     } else {
       ::PostMessageW(w.main, WM_CLOSE, 0, 0);
     }
@@ -395,7 +678,7 @@ LRESULT CALLBACK standinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_ERASEBKGND) {
     RECT r;
     ::GetClientRect(hwnd, &r);
-    HBRUSH dark = ::CreateSolidBrush(RGB(0x40, 0x40, 0x48));
+    HBRUSH dark = ::CreateSolidBrush(kStandinBackground);
     ::FillRect(reinterpret_cast<HDC>(wParam), &r, dark);
     ::DeleteObject(dark);
     return 1;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "win32/drawn_text.h"
+
 namespace th::win32 {
 
 HWND createButton(HWND parent, int id, const wchar_t* text, const RECT& box, Glyph glyph, HFONT font) {
@@ -69,7 +71,7 @@ void drawButton(const DRAWITEMSTRUCT& item, bool isDefault) {
   RECT textBox{x, box.top + shift, box.right, box.bottom + shift};
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  ::DrawTextW(dc, text, -1, &textBox, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  drawLine(dc, text, textBox, DT_VCENTER | DT_LEFT);
   ::SelectObject(dc, oldFont);
   if (focused) {
     RECT focus = box;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "win32/drawn_text.h"
+
 namespace th::win32 {
 
 namespace {
@@ -57,9 +59,11 @@ void paint(HWND hwnd, Panel& panel) {
       ::FillRect(buffer, &box, fill);
       ::DeleteObject(fill);
     }
-    const UINT format = (label.centred ? DT_CENTER : DT_LEFT) | DT_TOP | DT_NOPREFIX |
-                        (label.wrap ? DT_WORDBREAK : DT_SINGLELINE | DT_NOCLIP);
-    ::DrawTextW(buffer, label.text.c_str(), static_cast<int>(label.text.size()), &box, format);
+    if (label.wrap) {
+      drawWrapped(buffer, label.text, box, label.centred);
+    } else {
+      drawLine(buffer, label.text, box, (label.centred ? DT_CENTER : DT_LEFT) | DT_TOP | DT_NOCLIP | DT_NOPREFIX);
+    }
     ::SelectObject(buffer, oldFont);
   }
 

@@ -3,9 +3,11 @@
 #include <windowsx.h>
 
 #include "shell/shell_texts.h"
+#include "win32/drawn_text.h"
 #include "win32/glyph_button.h"
 #include "win32/gradient_panel.h"
 #include "win32/text.h"
+#include "win32/wine.h"
 
 namespace th::win32 {
 
@@ -24,6 +26,10 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr std::size_t kProgressLabel = 2;
 
 constexpr UINT kDestroyLater = WM_APP + 1;
+// Under Wine, embedded: how often the window checks where the generator's
+// window is (it may be moved, minimised or closed by another program).
+constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kFollowMilliseconds = 50;
 
 constexpr DWORD kStandaloneStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kStandaloneExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -97,6 +103,49 @@ void drawFolderGlyph(HDC dc, int x, int y, bool open) {
   ::DeleteObject(pen);
 }
 
+constexpr const wchar_t* kEditProc = L"THEditProc";
+
+// A read-only edit box whose bold text is drawn as drawn_text.h says.
+LRESULT CALLBACK boldEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto original = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kEditProc));
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font);
+    ::SetTextColor(dc, kBlack);
+    const int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
+    // The edit box's own margins: a pixel and the font's left bearing.
+    RECT box = client;
+    box.left += 2;
+    drawLine(dc, text, box, DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    ::RemovePropW(hwnd, kEditProc);
+  }
+  return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+void paintBoldTwice(HWND edit) {
+  HDC dc = ::GetDC(edit);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+  const bool twice = drawsBoldTwice(dc);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(edit, dc);
+  if (!twice) return;
+  ::SetPropW(edit, kEditProc, reinterpret_cast<HANDLE>(::GetWindowLongPtrW(edit, GWLP_WNDPROC)));
+  ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boldEditProc));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, MainWindowHandlers handlers)
@@ -153,14 +202,16 @@ void MainWindow::buildBottomPanel() {
   addPanelLabel(p, {box(303, 10, 84, 14), wide(texts::kLabel2), arial11_, kBlue, false});
   addPanelLabel(p, {box(304, 152, 285, 16), L"", arial11Bold_, kBlue, false});
   // It shows the folder list's folder; the runs read the folder list.
-  child(p, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE, box(15, 23, 220, 22),
-        kIdFolderEdit, arial11Bold_);
+  HWND folderBox = child(p, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE,
+                         box(15, 23, 220, 22), kIdFolderEdit, arial11Bold_);
+  paintBoldTwice(folderBox);
   HWND folders =
       child(p, L"LISTBOX", L"",
             WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
             WS_EX_CLIENTEDGE, box(14, 48, 220, 105), kIdFolderList, arial11Bold_);
   ::SendMessageW(folders, LB_SETITEMHEIGHT, 0, 16);
-  combo(p, CBS_DROPDOWNLIST, box(12, 157, 222, 20), kIdDriveList, arial11Bold_, 16);
+  combo(p, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, box(12, 157, 222, 20), kIdDriveList, arial11Bold_,
+        16);
   combo(p, CBS_DROPDOWNLIST, box(304, 32, 145, 21), kIdCentreList, windowFont_, 13);
   const std::wstring salir = wide(texts::kCloseButton), help = wide(texts::kHelpButton);
   createButton(p, kIdClose, salir.c_str(), box(304, 72, 89, 25), Glyph::Close, windowFont_);
@@ -207,10 +258,66 @@ HWND MainWindow::control(ControlId id) const {
 }
 
 void MainWindow::embedInto(HWND parent) {
+  if (runningUnderWine()) {
+    floatOver(parent);
+    return;
+  }
   ::SetWindowLongPtrW(hwnd_, GWL_STYLE, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
   ::SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
   ::SetParent(hwnd_, parent);
   ::SetWindowPos(hwnd_, HWND_TOP, 2, 2, kClientWidth, kClientHeight, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+}
+
+// Wine gives a child window whose parent belongs to another process nothing
+// to draw on, so there the window is a top-level one without frame, owned by
+// the generator's window: the system keeps it above its owner (and with it
+// below other programs' windows), out of the task bar, and hides it with its
+// owner. A timer keeps it over the owner's client area at (2, 2).
+void MainWindow::floatOver(HWND generator) {
+  generator_ = generator;
+  ::SetWindowLongPtrW(hwnd_, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
+  ::SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_CONTROLPARENT | WS_EX_TOOLWINDOW);
+  // The owner of a top-level window (GWLP_HWNDPARENT names the owner there).
+  ::SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(generator));
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, kClientWidth, kClientHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  followGenerator();
+  ::SetTimer(hwnd_, kFollowTimer, kFollowMilliseconds, nullptr);
+}
+
+void MainWindow::followGenerator() {
+  if (!::IsWindow(generator_)) {
+    // The generator's window is gone, as a child would go with its parent:
+    // once no run, box or review is at work (the window is enabled then).
+    if (::IsWindowEnabled(hwnd_)) {
+      ::KillTimer(hwnd_, kFollowTimer);
+      ::ShowWindow(hwnd_, SW_HIDE);
+      ::PostMessageW(hwnd_, kDestroyLater, 0, 0);
+    }
+    return;
+  }
+  if (::IsIconic(generator_) || !::IsWindowVisible(generator_)) {
+    if (::IsWindowVisible(hwnd_)) ::ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  POINT at{2, 2};
+  ::ClientToScreen(generator_, &at);
+  RECT now;
+  ::GetWindowRect(hwnd_, &now);
+  if (now.left != at.x || now.top != at.y)
+    ::SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (shown_ && !::IsWindowVisible(hwnd_)) ::ShowWindow(hwnd_, SW_SHOWNA);
+  // Wine does not raise another program's owned windows with their owner when
+  // the owner comes to the top (a click on it, a restore): the window goes
+  // back just above it, below whatever else is above it.
+  bool below = false;
+  for (HWND w = ::GetWindow(hwnd_, GW_HWNDPREV); w != nullptr && !below; w = ::GetWindow(w, GW_HWNDPREV))
+    below = w == generator_;
+  if (below) {
+    HWND above = ::GetWindow(generator_, GW_HWNDPREV);
+    if (above == nullptr || (::GetWindowLongPtrW(above, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) above = HWND_TOP;
+    ::SetWindowPos(hwnd_, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void MainWindow::showTopPanels(TopPanels panels) {
@@ -224,6 +331,8 @@ void MainWindow::showTopPanels(TopPanels panels) {
 }
 
 void MainWindow::show() {
+  shown_ = true;
+  if (generator_ != nullptr) followGenerator();
   ::ShowWindow(hwnd_, SW_SHOW);
   ::UpdateWindow(hwnd_);
   ::SetFocus(control(kIdFolderEdit));
@@ -232,6 +341,7 @@ void MainWindow::show() {
 void MainWindow::setFolderText(const std::string& folder) {
   const std::wstring w = wide(folder);
   ::SetWindowTextW(control(kIdFolderEdit), w.c_str());
+  ::UpdateWindow(control(kIdFolderEdit));
 }
 
 void MainWindow::setFolderRows(const std::vector<FolderRow>& rows, int current) {
@@ -246,6 +356,9 @@ void MainWindow::setFolderRows(const std::vector<FolderRow>& rows, int current) 
   ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(list, nullptr, TRUE);
+  // Painted now: the working copy of the folder is made before the window
+  // goes back to its messages.
+  ::UpdateWindow(list);
 }
 
 void MainWindow::setDrives(const std::vector<std::string>& drives, int current) {
@@ -409,6 +522,24 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         drawButton(item, isDefault);
         return TRUE;
       }
+      if (item.CtlType == ODT_COMBOBOX) {
+        // The drive list, drawn for its bold text.
+        const bool selected = (item.itemState & ODS_SELECTED) != 0;
+        ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        if (item.itemID != static_cast<UINT>(-1)) {
+          const auto length = ::SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+          std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+          ::SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+          text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+          ::SetTextColor(item.hDC, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : kBlack);
+          ::SetBkMode(item.hDC, TRANSPARENT);
+          RECT box = item.rcItem;
+          box.left += 2;
+          drawLine(item.hDC, text, box, DT_VCENTER | DT_NOPREFIX);
+        }
+        if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(item.hDC, &item.rcItem);
+        return TRUE;
+      }
       if (item.CtlType == ODT_LISTBOX && item.itemID != static_cast<UINT>(-1)) {
         const bool selected = (item.itemState & ODS_SELECTED) != 0;
         ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -420,8 +551,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
           ::SetTextColor(item.hDC, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : kBlack);
           RECT text = item.rcItem;
           text.left = x + 18;
-          const std::wstring name = wide(row.name);
-          ::DrawTextW(item.hDC, name.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+          drawLine(item.hDC, wide(row.name), text, DT_VCENTER | DT_NOPREFIX);
         }
         if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(item.hDC, &item.rcItem);
         return TRUE;
@@ -450,10 +580,17 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (handlers_.closing && !handlers_.closing()) return 0;
       // Destroyed once the handler that asked for the close (a run ending
       // itself, a button) has returned: its controls are still in use.
+      shown_ = false;
       ::ShowWindow(hwnd_, SW_HIDE);
       ::PostMessageW(hwnd_, kDestroyLater, 0, 0);
       return 0;
     case kDestroyLater: destroy(); return 0;
+    case WM_TIMER:
+      if (wParam == kFollowTimer) {
+        followGenerator();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       destroyed_ = true;
       ::PostQuitMessage(0);

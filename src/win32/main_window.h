@@ -57,8 +57,13 @@ class MainWindow {
   HWND panel(int n) const { return panels_[n - 1]; }
   HWND control(ControlId id) const;
 
-  // Shows the window inside parent at (2, 2) without frame or caption.
+  // Shows the window inside parent at (2, 2) without frame or caption: a
+  // child of it on Windows; under Wine a frameless window owned by it that
+  // keeps over its client area (Wine draws nothing of a child window whose
+  // parent belongs to another program).
   void embedInto(HWND parent);
+  // The generator's window the window keeps over (Wine), else none.
+  HWND floatingOver() const { return generator_; }
   // Which of the top panels show; the one that stays fills the whole strip.
   void showTopPanels(TopPanels panels);
   void show();
@@ -87,6 +92,8 @@ class MainWindow {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void createFonts();
+  void floatOver(HWND generator);
+  void followGenerator();
   void buildBottomPanel();
   void buildExportPanel();
   void buildImportPanel();
@@ -104,6 +111,10 @@ class MainWindow {
   std::vector<FolderRow> folderRows_;
   bool busy_ = false;
   bool destroyed_ = false;
+  // Under Wine, embedded: the generator's window, and whether the window is
+  // meant to show (it hides while the generator's window is minimised).
+  HWND generator_ = nullptr;
+  bool shown_ = false;
 };
 
 }  // namespace th::win32

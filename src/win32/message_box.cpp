@@ -1,5 +1,7 @@
 #include "win32/message_box.h"
 
+#include <algorithm>
+
 #include "platform/text/line_breaks.h"
 #include "win32/text.h"
 
@@ -28,12 +30,33 @@ LRESULT CALLBACK questionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
+// Centred over the window the box belongs to, kept on that window's monitor
+// (Wine centres a message box on the screen).
+void centreOverOwner(HWND box) {
+  HWND owner = ::GetWindow(box, GW_OWNER);
+  if (owner == nullptr || !::IsWindowVisible(owner) || ::IsIconic(owner)) return;
+  RECT over, self;
+  ::GetWindowRect(owner, &over);
+  ::GetWindowRect(box, &self);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int width = self.right - self.left, height = self.bottom - self.top;
+  const int left =
+      std::clamp<int>((over.left + over.right - width) / 2, work.left, std::max<int>(work.left, work.right - width));
+  const int top =
+      std::clamp<int>((over.top + over.bottom - height) / 2, work.top, std::max<int>(work.top, work.bottom - height));
+  ::SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK renameButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     HWND box = reinterpret_cast<HWND>(wParam);
     wchar_t className[16] = {};
     ::GetClassNameW(box, className, 16);
     if (std::wstring_view(className) == L"#32770") {
+      centreOverOwner(box);
       if (HWND ok = ::GetDlgItem(box, IDOK)) ::SetWindowTextW(ok, L"Aceptar");
       if (HWND yes = ::GetDlgItem(box, IDYES)) ::SetWindowTextW(yes, L"S\u00ed");
       if (HWND no = ::GetDlgItem(box, IDNO)) {

@@ -1,7 +1,7 @@
 // The boxes through which the windows speak to the user, as MessageBoxW shows
 // them: captioned "TransHorvexValencia", with the buttons named in Spanish
-// ("Aceptar"; "Sí" and "No") whatever language the system speaks. Texts in
-// code page 1252. Each returns when the user has closed the box.
+// ("Aceptar"; "Sí" and "No") whatever language the system speaks, centred
+// over the window they belong to. Texts in code page 1252. Each returns when the user has closed the box.
 #pragma once
 
 #include <windows.h>

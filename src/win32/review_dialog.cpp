@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/review_controller.h"
+#include "win32/drawn_text.h"
 #include "win32/glyph_button.h"
 #include "win32/gradient_panel.h"
 #include "win32/message_box.h"
@@ -109,10 +110,18 @@ void drawNavigatorGlyph(HDC dc, const RECT& r, int action, bool enabled) {
       ::MoveToEx(dc, cx + 4, cy - 4, nullptr);
       ::LineTo(dc, cx - 5, cy + 5);
       break;
-    case Action::Refresh:
-      ::Arc(dc, cx - 5, cy - 5, cx + 6, cy + 6, cx + 5, cy - 1, cx + 1, cy - 5);
-      right(cx + 1 - 2);
+    case Action::Refresh: {
+      // A clockwise circle arrow: a circle open at its upper right whose top
+      // end carries the arrowhead, pointing on round the circle.
+      HPEN thick = ::CreatePen(PS_SOLID, 2, colour);
+      HGDIOBJ thin = ::SelectObject(dc, thick);
+      ::Arc(dc, cx - 5, cy - 5, cx + 6, cy + 6, cx + 1, cy - 5, cx + 5, cy - 2);
+      ::SelectObject(dc, thin);
+      ::DeleteObject(thick);
+      const POINT head[] = {{cx, cy - 8}, {cx, cy - 2}, {cx + 4, cy - 5}};
+      ::Polygon(dc, head, 3);
       break;
+    }
   }
   ::SelectObject(dc, oldBrush);
   ::SelectObject(dc, oldPen);
@@ -215,7 +224,8 @@ class ReviewDialog {
   WNDPROC gridDefault_ = nullptr, editorDefault_ = nullptr, titleRowDefault_ = nullptr;
   HWND titleRow_ = nullptr;
   int titleRowHeight_ = 0;
-  HFONT font_ = nullptr, bold_ = nullptr, title_ = nullptr, heading_ = nullptr;
+  HFONT font_ = nullptr, bold_ = nullptr, title_ = nullptr, heading_ = nullptr, cells_ = nullptr;
+  HIMAGELIST rowHeight_ = nullptr;
   int column_ = 0;
   int editRow_ = -1, editColumn_ = -1;
   bool done_ = false;
@@ -259,6 +269,8 @@ void ReviewDialog::build() {
   bold_ = dialogFont(11, true);
   title_ = dialogFont(13, true);
   heading_ = dialogFont(11, true, true);
+  // The cells' text at 9 points, as the Qt grid's.
+  cells_ = dialogFont(12, false);
 
   constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   constexpr DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -299,17 +311,25 @@ void ReviewDialog::build() {
   ::SetPropW(titleRow_, L"THReviewDialog", this);
   titleRowDefault_ =
       reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(titleRow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(titleRowProc)));
-  ::SendMessageW(grid_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  ::SendMessageW(grid_, WM_SETFONT, reinterpret_cast<WPARAM>(cells_), FALSE);
   ListView_SetExtendedListViewStyle(grid_, LVS_EX_GRIDLINES);
   ::SetPropW(grid_, L"THReviewDialog", this);
   gridDefault_ =
       reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(grid_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gridProc)));
   HDC dc = ::GetDC(grid_);
+  // Columns as wide as the dialog font's characters (the Qt grid's widths).
   HGDIOBJ old = ::SelectObject(dc, font_);
-  TEXTMETRICW metrics;
+  TEXTMETRICW metrics, cellMetrics;
   ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, cells_);
+  ::GetTextMetricsW(dc, &cellMetrics);
   ::SelectObject(dc, old);
   ::ReleaseDC(grid_, dc);
+  // Rows two pixels higher than the text, as the Qt grid's: a list view's row
+  // is as high as its small images, so an image list of that height (and one
+  // pixel wide) sets it.
+  rowHeight_ = ImageList_Create(1, cellMetrics.tmHeight + 2, ILC_COLOR, 0, 1);
+  ListView_SetImageList(grid_, rowHeight_, LVSIL_SMALL);
   // A list view aligns its first column to the left whatever it is told; a
   // column put before it and removed again leaves the first one as asked.
   LVCOLUMNW placeholder{};
@@ -404,7 +424,7 @@ void ReviewDialog::openEditor(const std::wstring* typed) {
   editor_ = ::CreateWindowExW(0, L"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left,
                               cell.top, cell.right - cell.left, cell.bottom - cell.top, grid_, nullptr,
                               ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  ::SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(cells_), FALSE);
   ::SetPropW(editor_, L"THReviewDialog", this);
   editorDefault_ =
       reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(editor_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorProc)));
@@ -451,7 +471,28 @@ void ReviewDialog::leaving() {
 
 void ReviewDialog::customDraw(NMLVCUSTOMDRAW& draw, LRESULT& result) {
   switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT: result = CDRF_NOTIFYITEMDRAW; return;
+    case CDDS_PREPAINT: result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT; return;
+    case CDDS_POSTPAINT: {
+      // Below the last row the grid is empty, as the Qt grid: no lines of
+      // rows that do not exist.
+      RECT client, below;
+      ::GetClientRect(grid_, &client);
+      below = client;
+      RECT header{};
+      ::GetWindowRect(titleRow_, &header);
+      below.top = header.bottom - header.top;
+      const int rows = review_.rowCount();
+      RECT last{};
+      if (rows > 0 && ListView_GetItemRect(grid_, rows - 1, &last, LVIR_BOUNDS))
+        below.top = std::max(below.top, last.bottom);
+      if (below.top < below.bottom) {
+        HBRUSH fill = ::CreateSolidBrush(ListView_GetBkColor(grid_));
+        ::FillRect(draw.nmcd.hdc, &below, fill);
+        ::DeleteObject(fill);
+      }
+      result = CDRF_DODEFAULT;
+      return;
+    }
     case CDDS_ITEMPREPAINT:
       // The list's own selection is not used: the cursor is the table's.
       draw.nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
@@ -477,7 +518,7 @@ void ReviewDialog::customDraw(NMLVCUSTOMDRAW& draw, LRESULT& result) {
         ::InflateRect(&inside, -6, 0);
         ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
         ::SetTextColor(draw.nmcd.hdc, draw.clrText);
-        HGDIOBJ old = ::SelectObject(draw.nmcd.hdc, font_);
+        HGDIOBJ old = ::SelectObject(draw.nmcd.hdc, cells_);
         ::DrawTextW(draw.nmcd.hdc, text.c_str(), -1, &inside, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         ::SelectObject(draw.nmcd.hdc, old);
         result = CDRF_SKIPDEFAULT;
@@ -607,6 +648,10 @@ LRESULT ReviewDialog::onGrid(UINT message, WPARAM wParam, LPARAM lParam) {
             ::DrawTextW(draw.hdc, title.c_str(), -1, &needed, format | DT_CALCRECT);
             text.top += std::max(0L, ((text.bottom - text.top) - (needed.bottom - needed.top)) / 2);
             ::DrawTextW(draw.hdc, title.c_str(), -1, &text, format);
+            if (drawsBoldTwice(draw.hdc)) {
+              ::OffsetRect(&text, 1, 0);
+              ::DrawTextW(draw.hdc, title.c_str(), -1, &text, format);
+            }
             ::SelectObject(draw.hdc, old);
           }
           return CDRF_SKIPDEFAULT;
@@ -760,7 +805,8 @@ void ReviewDialog::run() {
   ::RemovePropW(titleRow_, L"THReviewDialog");
   ::RemovePropW(hwnd_, L"THReviewDialog");
   ::DestroyWindow(hwnd_);
-  for (HFONT f : {font_, bold_, title_, heading_}) ::DeleteObject(f);
+  for (HFONT f : {font_, bold_, title_, heading_, cells_}) ::DeleteObject(f);
+  ImageList_Destroy(rowHeight_);
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
 }
 

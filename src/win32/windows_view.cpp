@@ -4,9 +4,11 @@
 
 #include "platform/files/wide_text_win32.h"
 #include "platform/text/cp1252.h"
+#include "shell/shell_texts.h"
 #include "win32/message_box.h"
 #include "win32/review_dialog.h"
 #include "win32/text.h"
+#include "win32/window_texts.h"
 
 namespace th::win32 {
 
@@ -50,7 +52,7 @@ MainWindowHandlers WindowsView::handlers() {
     if (row >= 0 && row < static_cast<int>(folders_.size())) {
       // A copy: opening the folder lists the new one into folders_.
       const std::string path = folders_[static_cast<std::size_t>(row)].path;
-      shell_->openFolder(path);
+      openFolder(path, [&] { shell_->openFolder(path); });
     }
   };
   h.driveChosen = [this](int index) {
@@ -58,6 +60,15 @@ MainWindowHandlers WindowsView::handlers() {
   };
   h.closing = [this] { return shell_->closing(); };
   return h;
+}
+
+// A folder opened is copied into the working copy before the handler
+// returns, seconds for a large school: the step line says so meanwhile (the
+// folder list paints its new entries at once, see MainWindow::setFolderRows).
+void WindowsView::openFolder(const std::string& folder, const std::function<void()>& open) {
+  window_.setProgress(std::string(shell::kProgressPrefix) + kCopyingFolder + folder);
+  open();
+  window_.setProgress("");
 }
 
 int WindowsView::run() {

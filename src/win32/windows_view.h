@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ class WindowsView : public shell::MainView {
 
  private:
   MainWindowHandlers handlers();
+  void openFolder(const std::string& folder, const std::function<void()>& open);
 
   MainWindow window_;
   std::vector<char> drives_;
