@@ -168,7 +168,7 @@ class Writer {
       }
       // FET refuses a spread it cannot keep even with two sessions a day
       // (more than twice the days): such a class is placed without one.
-      if (ids.size() > 1 && ids.size() <= std::size_t(2 * kDays)) spreads_.push_back(std::move(ids));
+      if (ids.size() > 1 && ids.size() <= 2 * std::size_t(kDays)) spreads_.push_back(std::move(ids));
     }
     out_ += "</Activities_List>\n";
   }
@@ -217,9 +217,10 @@ class Writer {
         for (std::size_t h = 0; h < school_.periods.size(); ++h) {
           const std::string& other = school_.periods[h].shift;
           if (other.empty() || other == shift) continue;
-          times.push_back(fmt::format("\t<Not_Available_Time>\n\t\t<Day>{}</Day>\n\t\t<Hour>{}</Hour>\n"
-                                      "\t</Not_Available_Time>\n",
-                                      xmlEscaped(kDayNames[d]), xmlEscaped(hourNames_[h])));
+          times.push_back(
+              fmt::format("\t<Not_Available_Time>\n\t\t<Day>{}</Day>\n\t\t<Hour>{}</Hour>\n"
+                          "\t</Not_Available_Time>\n",
+                          xmlEscaped(kDayNames[d]), xmlEscaped(hourNames_[h])));
         }
       if (times.empty()) continue;
       out_ += "<ConstraintStudentsSetNotAvailableTimes>\n\t<Weight_Percentage>100</Weight_Percentage>\n";
@@ -242,7 +243,8 @@ class Writer {
       if (!school_.lessons.empty()) plan_.notes.push_back(msg::kNoRooms);
     } else {
       std::string preferred;
-      for (const std::string& r : rooms) preferred += fmt::format("\t<Preferred_Room>{}</Preferred_Room>\n", xmlEscaped(r));
+      for (const std::string& r : rooms)
+        preferred += fmt::format("\t<Preferred_Room>{}</Preferred_Room>\n", xmlEscaped(r));
       for (const auto& [code, name] : subjectName_) {
         out_ += "<ConstraintSubjectPreferredRooms>\n\t<Weight_Percentage>100</Weight_Percentage>\n";
         element("Subject", name, "\t");

@@ -40,7 +40,7 @@ struct ActivityRef {
 };
 
 struct FetPlan {
-  std::vector<ActivityRef> activities;  // activity Id n is activities[n - 1]
+  std::vector<ActivityRef> activities;    // activity Id n is activities[n - 1]
   std::map<std::string, int> dayByName;   // FET's day name (UTF-8) -> DIA
   std::map<std::string, int> hourByName;  // FET's hour name (UTF-8) -> HORA
   std::vector<std::string> notes;         // said once to the user (code page 1252)

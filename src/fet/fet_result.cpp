@@ -23,18 +23,25 @@ std::string unescaped(std::string_view text) {
     const std::size_t end = text.find(';', i);
     if (end == std::string_view::npos) throw Error(fmt::format(kBadXmlFmt, kActivitiesFile, "entidad sin cerrar"));
     const std::string_view name = text.substr(i + 1, end - i - 1);
-    if (name == "amp") out += '&';
-    else if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
+    if (name == "amp")
+      out += '&';
+    else if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "quot")
+      out += '"';
+    else if (name == "apos")
+      out += '\'';
     else if (!name.empty() && name[0] == '#') {
       unsigned code = 0;
       const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
       const std::string_view digits = name.substr(hex ? 2 : 1);
       const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
       if (ec != std::errc() || p != digits.data() + digits.size() || code > 0x10FFFF)
-        throw Error(fmt::format(kBadXmlFmt, kActivitiesFile, "referencia de car\xE1" "cter no v\xE1lida"));
+        throw Error(fmt::format(kBadXmlFmt, kActivitiesFile,
+                                "referencia de car\xE1"
+                                "cter no v\xE1lida"));
       // UTF-8 of the code point.
       if (code < 0x80) {
         out += char(code);
@@ -72,7 +79,8 @@ std::string child(std::string_view body, std::string_view name, bool& found) {
   const std::size_t start = body.find(open);
   if (start == std::string_view::npos) return {};
   const std::size_t end = body.find(close, start);
-  if (end == std::string_view::npos) throw Error(fmt::format(kBadXmlFmt, kActivitiesFile, fmt::format("<{}> sin cerrar", name)));
+  if (end == std::string_view::npos)
+    throw Error(fmt::format(kBadXmlFmt, kActivitiesFile, fmt::format("<{}> sin cerrar", name)));
   found = true;
   return unescaped(body.substr(start + open.size(), end - start - open.size()));
 }

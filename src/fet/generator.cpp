@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <map>
 
 #include "fet/demand.h"
@@ -49,13 +50,14 @@ std::string timetableFile(const std::string& folderSuffix) {
 }
 
 std::vector<std::string> fetArguments(const GenerateOptions& options) {
-  std::vector<std::string> args{
-      "--inputfile=" + options.hostPath(kFetInputPath), "--outputdir=" + options.hostPath(kFetOutputFolder),
-      fmt::format("--timelimitseconds={}", options.timeLimit), "--htmllevel=2"};
+  std::vector<std::string> args{"--inputfile=" + options.hostPath(kFetInputPath),
+                                "--outputdir=" + options.hostPath(kFetOutputFolder),
+                                fmt::format("--timelimitseconds={}", options.timeLimit), "--htmllevel=2"};
   if (options.seed) {
     // FET takes six seed components, none of the two triples all zero.
     const unsigned long long s = *options.seed % 4294944442ULL + 1;
-    for (const char* name : {"10", "11", "12", "20", "21", "22"}) args.push_back(fmt::format("--randomseeds{}={}", name, s));
+    for (const char* name : {"10", "11", "12", "20", "21", "22"})
+      args.push_back(fmt::format("--randomseeds{}={}", name, s));
   }
   return args;
 }
@@ -90,7 +92,10 @@ std::size_t writeSoluc(files::FileSystem& fs, const ExchangeSchool& school, cons
     const auto hour = a ? plan.hourByName.find(a->hour) : plan.hourByName.end();
     const auto room = a ? roomCode.find(a->room) : roomCode.end();
     if (day == plan.dayByName.end() || hour == plan.hourByName.end() || (!roomCode.empty() && room == roomCode.end()))
-      throw Error(fmt::format(msg::kFetUnreadableFmt, fmt::format("la actividad {} no tiene d\xED" "a, hora o aula", i + 1),
+      throw Error(fmt::format(msg::kFetUnreadableFmt,
+                              fmt::format("la actividad {} no tiene d\xED"
+                                          "a, hora o aula",
+                                          i + 1),
                               file));
     const ActivityRef& ref = plan.activities[i];
     const Lesson& lesson = school.lessons[ref.lesson];
@@ -155,17 +160,18 @@ GenerateResult generateTimetable(files::FileSystem& fs, data::UserInterface& ui,
   fs.createDirectories(kFetOutputFolder);
 
   ui.progress(fmt::format(msg::kFetStartFmt, plan.activities.size(), kDays * school.periods.size()));
-  const ProcessOutcome run = runProcess(
-      *program, fetArguments(options), options.hostPath(kFetLogPath),
-      std::chrono::seconds(options.timeLimit + options.grace), [&](int seconds) {
-        if (seconds % kTickSeconds == 0) ui.progress(fmt::format(msg::kFetRunningFmt, seconds, options.timeLimit));
-      });
+  const auto started = std::chrono::steady_clock::now();
+  const ProcessOutcome run = runProcess(*program, fetArguments(options), options.hostPath(kFetLogPath),
+                                        std::chrono::seconds(options.timeLimit + options.grace), [&](int seconds) {
+                                          if (seconds % kTickSeconds == 0)
+                                            ui.progress(fmt::format(msg::kFetRunningFmt, seconds, options.timeLimit));
+                                        });
+  result.fetSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (run.end == ProcessOutcome::End::Killed)
     throw Error(fmt::format(msg::kFetHungFmt, options.timeLimit, options.grace, kFetLogPath), kFetLogPath);
 
   const std::string resultFile = std::string(kFetOutputFolder) + "\\logs\\result.txt";
-  const FetOutcome outcome =
-      fs.fileExists(resultFile) ? outcomeOf(readWholeFile(fs, resultFile)) : FetOutcome::Unknown;
+  const FetOutcome outcome = fs.fileExists(resultFile) ? outcomeOf(readWholeFile(fs, resultFile)) : FetOutcome::Unknown;
   switch (outcome) {
     case FetOutcome::Impossible:
       result.status = GenerateResult::Status::DoesNotFit;
@@ -189,8 +195,11 @@ GenerateResult generateTimetable(files::FileSystem& fs, data::UserInterface& ui,
     }
     case FetOutcome::Unknown: break;
   }
-  const std::string status = run.end == ProcessOutcome::End::Signalled ? fmt::format("se\xF1" "al {}", run.status)
-                                                                          : std::to_string(run.status);
+  const std::string status = run.end == ProcessOutcome::End::Signalled ? fmt::format(
+                                                                             "se\xF1"
+                                                                             "al {}",
+                                                                             run.status)
+                                                                       : std::to_string(run.status);
   throw Error(fmt::format(msg::kFetCrashedFmt, status, kFetLogPath), kFetLogPath);
 }
 

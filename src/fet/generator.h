@@ -50,6 +50,7 @@ struct GenerateResult {
   std::size_t activities = 0, sessions = 0;
   std::size_t unplaced = 0;   // TimeExceeded: sessions without a place in FET's best timetable
   std::size_t solucRows = 0;  // Done
+  double fetSeconds = 0;      // wall-clock time fet-cl ran
 };
 
 // Throws th::Error when FET is not installed, cannot be started, crashes,

@@ -64,8 +64,11 @@ std::optional<std::string> findProgram(const std::string& name) {
     if (end == std::string::npos) end = all.size();
     std::string folder = all.substr(start, end - start);
     if (folder.empty()) folder = ".";
-    for (const std::string& candidate : {folder + "/" + name, folder + "/" + name + kExtension})
-      if (isExecutable(candidate)) return candidate;
+    std::string candidate = folder;
+    candidate.append("/").append(name);
+    if (isExecutable(candidate)) return candidate;
+    candidate.append(kExtension);
+    if (isExecutable(candidate)) return candidate;
     start = end + 1;
   }
   return std::nullopt;
@@ -92,9 +95,8 @@ std::wstring quoted(const std::wstring& arg) {
 }
 }  // namespace
 
-ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& logPath, std::chrono::seconds limit,
-                          const std::function<void(int seconds)>& tick) {
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
+                          std::chrono::seconds limit, const std::function<void(int seconds)>& tick) {
   std::wstring line = quoted(files::win32::wideFromUtf8(program));
   for (const std::string& a : args) line += L" " + quoted(files::win32::wideFromUtf8(a));
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -106,8 +108,8 @@ ProcessOutcome runProcess(const std::string& program, const std::vector<std::str
   startup.hStdOutput = startup.hStdError = log;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION info{};
-  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      nullptr, &startup, &info);
+  const BOOL started =
+      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
   const DWORD error = GetLastError();
   if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
   if (!started) throw Error(fmt::format(msg::kFetCannotStartFmt, program, error));
@@ -137,12 +139,12 @@ ProcessOutcome runProcess(const std::string& program, const std::vector<std::str
 
 #else
 
-ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& logPath, std::chrono::seconds limit,
-                          const std::function<void(int seconds)>& tick) {
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
+                          std::chrono::seconds limit, const std::function<void(int seconds)>& tick) {
   std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 

@@ -25,8 +25,7 @@ std::optional<std::string> findProgram(const std::string& name);
 // gone. A program still running after `limit` is stopped (asked first, then
 // forced after a few seconds) and the outcome is Killed. Throws th::Error when
 // the program cannot be started.
-ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& logPath, std::chrono::seconds limit,
-                          const std::function<void(int seconds)>& tick);
+ProcessOutcome runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
+                          std::chrono::seconds limit, const std::function<void(int seconds)>& tick);
 
 }  // namespace th::fet

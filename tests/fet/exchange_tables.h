@@ -53,8 +53,7 @@ inline void writeExchange(files::FileSystem& fs, const ExchangeRows& s) {
   for (const Row& r : s.asigt) asignomt.push_back({r[0], "Asignatura " + r[0]});
   makeTable(fs, "C:\\HXTEMP\\PROFT.DBF",
             {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}, {"DNI", FieldKind::Integer}}, proft);
-  makeTable(fs, "C:\\HXTEMP\\AULAT.DBF", {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}},
-            aulat);
+  makeTable(fs, "C:\\HXTEMP\\AULAT.DBF", {{"ABREV", FieldKind::String, 4}, {"NOMBRE", FieldKind::String, 40}}, aulat);
   makeTable(fs, "C:\\HXTEMP\\GRUPOST.DBF",
             {{"ABREV", FieldKind::String, 4},
              {"TURNO", FieldKind::String, 1},

@@ -46,8 +46,8 @@ class GeneratorTest : public ::testing::Test {
   // A stand-in for fet-cl: a shell script with this body ($out: the output folder).
   std::string fakeFet(const std::string& body) {
     const auto path = prefix.root() / "fake-fet-cl";
-    prefix.writeHostFile(path, "#!/bin/sh\nfor a; do case $a in --outputdir=*) out=${a#--outputdir=};; esac; done\n" +
-                                   body + "\n");
+    prefix.writeHostFile(
+        path, "#!/bin/sh\nfor a; do case $a in --outputdir=*) out=${a#--outputdir=};; esac; done\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
     return path.string();
   }
@@ -62,9 +62,9 @@ ExchangeRows smallSchool() {
   rows.teachers = {"ANA", "LUIS", "PEP", "MAR"};
   rows.rooms = {"A1", "A2", "A3"};
   rows.groups = {{"M", "ESO", "1", "A"}, {"M", "ESO", "1", "B"}};
-  rows.asigt = {{"MAT", "ANA", "ESO", "1", "A", "1111"},  {"MAT", "LUIS", "ESO", "1", "A", "1111"},
-                {"MAT", "ANA", "ESO", "1", "B", "1111"},  {"ING", "PEP", "ESO", "1", "A", "111"},
-                {"ING", "PEP", "ESO", "1", "B", "111"},   {"CAS", "MAR", "ESO", "1", "A", "111"},
+  rows.asigt = {{"MAT", "ANA", "ESO", "1", "A", "1111"},   {"MAT", "LUIS", "ESO", "1", "A", "1111"},
+                {"MAT", "ANA", "ESO", "1", "B", "1111"},   {"ING", "PEP", "ESO", "1", "A", "111"},
+                {"ING", "PEP", "ESO", "1", "B", "111"},    {"CAS", "MAR", "ESO", "1", "A", "111"},
                 {"CAS", "LUIS", "ESO", "1", "B", "11111"}, {"TUT", "", "ESO", "1", "A", "1"}};
   return rows;
 }
@@ -187,7 +187,8 @@ TEST_F(GeneratorTest, AFetThatFailsIsAnErrorNamingItsLog) {
       {"leaves sessions out of a success",
        "mkdir -p $out/logs $out/timetables/HORARIO; echo 'Simulation successful' > $out/logs/result.txt; "
        "echo '<Activities_Timetable></Activities_Timetable>' > $out/timetables/HORARIO/HORARIO_activities.xml",
-       "No se puede leer el resultado de FET: la actividad 1 no tiene d\xED" "a, hora o aula; su registro: "
+       "No se puede leer el resultado de FET: la actividad 1 no tiene d\xED"
+       "a, hora o aula; su registro: "
        "C:\\HXTEMP\\FET\\timetables\\HORARIO\\HORARIO_activities.xml"},
       {"hangs", "exec sleep 20",
        "FET no ha terminado en el tiempo l\xEDmite (1 s) m\xE1s 1 s de margen y se ha detenido; " + log},

@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "fet/demand.h"
 #include "fet/exchange_school.h"
+#include "fet/exchange_tables.h"
 #include "fet/fet_file.h"
 #include "fet/fet_result.h"
-#include "fet/exchange_tables.h"
+#include "fet/generator.h"
 #include "support/error_text.h"
 #include "support/school_fixture.h"
 
@@ -69,7 +71,8 @@ TEST_F(TranslationTest, ClassesTaughtTogetherAreOneActivityPerSession) {
   EXPECT_EQ(count(xml, "<ConstraintMinDaysBetweenActivities>"), 2u);
   // More than two sessions a day would be needed: FET would refuse the data.
   ExchangeRows many = rows;
-  many.asigt = {{"MAT", "ANA", "ESO", "1", "A", std::string(11, '1')}, {"ING", "PEP", "ESO", "1", "A", std::string(10, '1')}};
+  many.asigt = {{"MAT", "ANA", "ESO", "1", "A", std::string(11, '1')},
+                {"ING", "PEP", "ESO", "1", "A", std::string(10, '1')}};
   EXPECT_EQ(count(th::fet::fetXml(read(many), plan, "Centro"), "<ConstraintMinDaysBetweenActivities>"), 1u);
   // The tutorial has no teacher; every subject takes the rooms of AULAT.
   EXPECT_NE(xml.find("<Activity>\n\t<Subject>TUT</Subject>"), std::string::npos);
@@ -79,9 +82,10 @@ TEST_F(TranslationTest, ClassesTaughtTogetherAreOneActivityPerSession) {
                      "Name>1ESO A (M)</Name>"),
             std::string::npos);
   // Without shifts in lhortipo: said once, not used.
-  EXPECT_EQ(plan.notes, (std::vector<std::string>{
-                            "Los turnos de los grupos no se tienen en cuenta: lhortipo no dice qu\xE9 horas son de cada "
-                            "turno"}));
+  EXPECT_EQ(plan.notes,
+            (std::vector<std::string>{
+                "Los turnos de los grupos no se tienen en cuenta: lhortipo no dice qu\xE9 horas son de cada "
+                "turno"}));
   EXPECT_EQ(count(xml, "NotAvailable"), 0u);
 }
 
@@ -150,7 +154,11 @@ TEST_F(TranslationTest, DemandBeyondTheTemplateIsNamed) {
        {},
        6,
        {"El grupo 1ESO A pide 31 sesiones semanales y la plantilla horaria tiene 30 horas"}},
-      {"a group with exactly 30", {{"MAT", "ANA", "ESO", "1", "A", twenty}, {"ING", "PEP", "ESO", "1", "A", "1111111111"}}, {}, 6, {}},
+      {"a group with exactly 30",
+       {{"MAT", "ANA", "ESO", "1", "A", twenty}, {"ING", "PEP", "ESO", "1", "A", "1111111111"}},
+       {},
+       6,
+       {}},
       {"a teacher in two groups",
        {{"MAT", "ANA", "ESO", "1", "A", twenty}, {"MAT", "ANA", "ESO", "1", "B", "1111111111111111"}},
        {},
@@ -170,7 +178,10 @@ TEST_F(TranslationTest, DemandBeyondTheTemplateIsNamed) {
         "El profesor ANA tiene 6 sesiones semanales y la plantilla horaria tiene 5 horas",
         "El profesor PEP tiene 6 sesiones semanales y la plantilla horaria tiene 5 horas",
         "Las clases piden 12 sesiones semanales y las 1 aulas de AULAT dan 5 (1 aulas por 5 horas)"}},
-      {"no template", {{"MAT", "ANA", "ESO", "1", "A", "1"}}, {}, 0,
+      {"no template",
+       {{"MAT", "ANA", "ESO", "1", "A", "1"}},
+       {},
+       0,
        {"La plantilla horaria del centro 46000001 no tiene ninguna hora (lhortipo no tiene filas de ese centro con "
         "horas del 1 al 20)"}},
   };
@@ -209,7 +220,8 @@ TEST(FetResultTest, OutcomeAndPlacementAreReadFromItsFiles) {
       {"garbage", "el archivo de actividades no es una lista de actividades de FET (falta <Activities_Timetable>)"},
       {list + "<Activity><Id>x</Id></Activity>",
        "el archivo de actividades no es una lista de actividades de FET (Id no v\xE1lido: 'x')"},
-      {list + "<Activity><Id>1</Id>", "el archivo de actividades no es una lista de actividades de FET (<Activity> sin cerrar)"},
+      {list + "<Activity><Id>1</Id>",
+       "el archivo de actividades no es una lista de actividades de FET (<Activity> sin cerrar)"},
       {list + "<Activity><Id>1</Id><Day>&bogus;</Day></Activity>",
        "el archivo de actividades no es una lista de actividades de FET (entidad desconocida)"},
   };
@@ -219,6 +231,43 @@ TEST(FetResultTest, OutcomeAndPlacementAreReadFromItsFiles) {
                                    "of hours for subgroup is 31.\n\nPlease modify your data accordingly and try "
                                    "again\nButton 0 text: Skip rest\n\nCannot precompute - data is wrong - aborting\n"),
             "Cannot optimize for subgroup X, because the number of hours for subgroup is 31.");
+}
+
+}  // namespace
+
+namespace {
+
+void setPath(const std::string& value) {
+#ifdef _WIN32
+  ::_putenv_s("PATH", value.c_str());
+#else
+  ::setenv("PATH", value.c_str(), 1);
+#endif
+}
+
+// Without FET (Linux, or transhorvex.exe under Wine) the user is told what to
+// install or give, and nothing is written.
+TEST_F(TranslationTest, WithoutFetTheUserIsToldWhatToInstall) {
+  ExchangeRows rows;
+  rows.teachers = {"ANA"};
+  rows.asigt = {{"MAT", "ANA", "ESO", "1", "A", "111"}};
+  th::test::writeExchange(fs, rows);
+  th::fet::GenerateOptions options;
+  options.centre = kCentre;
+  options.hostPath = [](const std::string& path) { return path; };
+  options.fetProgram = "no-hay-fet-cl";
+  EXPECT_ERROR_TEXT(th::fet::generateTimetable(fs, ui, options),
+                    "No se encuentra el programa FET indicado: no-hay-fet-cl");
+  const char* path = std::getenv("PATH");
+  const std::string saved = path ? path : "";
+  setPath("");
+  options.fetProgram.clear();
+  EXPECT_ERROR_TEXT(th::fet::generateTimetable(fs, ui, options),
+                    "No se encuentra el generador FET (fet-cl). Inst\xE1lelo con el paquete fet (apt-get install fet) "
+                    "o indique el programa con --fet");
+  setPath(saved);
+  EXPECT_FALSE(fs.fileExists(th::fet::kFetInputPath));
+  EXPECT_FALSE(fs.fileExists(th::fet::kSolucPath));
 }
 
 }  // namespace
