@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Includes point down the layers only:
-#   app, win32 -> shell; cli, shell -> export, import, report -> data -> platform
+#   app, win32 -> shell; cli, shell -> export, import, report, fet -> data -> platform
 # app (the Qt window) and win32 (the Windows window) are the two views over
 # the shell: neither reaches into the other.
 # and inside platform/:
@@ -19,11 +19,12 @@ check() {  # check FOLDER FORBIDDEN-PREFIX...
     if grep -rn --include='*.h' --include='*.cpp' "#include \"$layer/" "$folder"; then bad=1; fi
   done
 }
-check platform data export import report cli shell app win32
-check data export import report cli shell app win32
-check export import report cli shell app win32
-check import export report cli shell app win32
-check report export import cli shell app win32
+check platform data export import report fet cli shell app win32
+check data export import report fet cli shell app win32
+check export import report fet cli shell app win32
+check import export report fet cli shell app win32
+check report export import fet cli shell app win32
+check fet export import report cli shell app win32
 check shell cli app win32 platform/ui
 check cli shell app win32
 check app win32 cli
@@ -41,7 +42,7 @@ done
 # Includes name files from src/: a "../" could hide a step up.
 if grep -rn --include='*.h' --include='*.cpp' -E '#include "[^"]*\.\./' .; then bad=1; fi
 # Qt only in the windows (app) and their pieces (platform/ui).
-if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import report cli shell win32 \
+if grep -rln --include='*.h' --include='*.cpp' -E '#include <Q[A-Za-z]*>|#include <Qt' platform data export import report fet cli shell win32 \
      | grep -v '^platform/ui/'; then
   echo "Qt used outside app/ and platform/ui/ (above)" >&2
   bad=1

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main job on built-in demo data: writes a demo school (MIRSAL's tables) on
 # drive C: of a demo Wine prefix, runs the export from it (which stages the
-# working copy C:\HXTEMP\VALENCIA first) and shows what it wrote; then lets the
-# stand-in generator (a demo tool, not the real timetable generator) write a
-# solution C:\HXTEMP\SOLUC.DBF, imports it back into the school's horgrup and
+# working copy C:\HXTEMP\VALENCIA first) and shows what it wrote; then has FET
+# (fet-cl, Debian package fet) generate the timetable into the solution
+# C:\HXTEMP\SOLUC.DBF (`transhorvex generar`), imports it back into the school's horgrup and
 # horprof, and shows the result and the backup of the old timetable. It ends
 # with the timetable report: every group's, teacher's and room's timetable,
 # and what the import changed, in one HTML page.
@@ -55,8 +55,8 @@ first_rows 'C:\HXTEMP\PROFT.DBF'
 first_rows 'C:\HXTEMP\ALUMNOST.DBF'
 first_rows 'C:\HXTEMP\ASIGT.DBF'
 
-echo "== Stand-in timetable generator (demo only): C:\\HXTEMP\\ASIGT.DBF, AULAT.DBF -> C:\\HXTEMP\\SOLUC.DBF"
-"$build/standin_generator" --seed 1
+echo "== Timetable generated with FET (fet-cl): C:\\HXTEMP\\HORARIO.fet -> C:\\HXTEMP\\SOLUC.DBF"
+"$build/transhorvex" generar --school 'C:\MIRSAL' --seed 1
 first_rows 'C:\HXTEMP\SOLUC.DBF'
 
 # The demo school has one teacher without DNI; the import's teacher review
@@ -83,4 +83,5 @@ if [[ -s "$report" ]]; then
   echo "== Timetable report: every group's, teacher's and room's timetable, and what the import changed"
   echo "   $report"
   echo "   (open it in a browser; printed, it gives one timetable per A4 landscape page)"
+  grep -o 'Coincidencias para revisar ([0-9]*)' "$report" | head -n 1 | sed 's/^/   /'
 fi

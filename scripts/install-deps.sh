@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
   g++-mingw-w64-x86-64-posix # the Windows programs (cmake/mingw-w64.cmake)
   wine wine64 xvfb xauth     # their tests, under Wine (a display for wineboot)
+  fet                        # fet-cl, the timetable generator of `transhorvex generar` and its tests
 )
 missing=()
 for p in "${packages[@]}"; do

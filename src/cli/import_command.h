@@ -22,6 +22,8 @@ enum ExitCode : int {
   kExitTeacherStop = 3,   // a teacher still without DNI after the review
   kExitSolucMissing = 4,  // no C:\HXTEMP\SOLUC.DBF
   kExitRefused = 5,       // a solution that does not match the export, without --force
+  kExitTimeExceeded = 6,  // generar: no complete timetable in the time limit
+  kExitDoesNotFit = 7,    // generar: the data cannot fit the hour template
 };
 
 // --dni ABREV=NUMBER: the DNI typed for the PROFT rows of that abbreviation.

@@ -5,12 +5,16 @@
 //   transhorvex import --school FOLDER [--centre CODE] [--dni ABREV=NUMBER]...
 //                      [--hour N=START-END]... [--dry-run] [--force] [--report FILE.html]
 //   transhorvex horario --school FOLDER [--out FILE.html] [--group CODE | --teacher DNI | --room CODE]
+//   transhorvex generar --school FOLDER [--centre CODE] [--lang TEXT] [--time-limit SECONDS]
+//                       [--fet PROGRAM] [--seed N] [--import] [--report FILE.html]
 //   transhorvex help [COMMAND]     transhorvex --version
 // Exit codes: 0 done; 1 an error of the table or file layer or a conversion,
 // no drive C:, or output that could not be written (its text on stderr);
 // 2 a bad command line; import only: 3 stopped at the teacher ID review (a
 // teacher still without DNI), 4 no SOLUC.DBF, 5 a solution that does not
-// match the export, refused without --force.
+// match the export, refused without --force; generar only: 6 no complete
+// timetable within the time limit (SOLUC.DBF unchanged), 7 data that cannot
+// fit the hour template (nothing run, or FET refused it).
 #include <CLI/CLI.hpp>
 
 #include <fmt/format.h>
@@ -25,6 +29,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/generar_command.h"
 #include "cli/horario_command.h"
 #include "cli/import_command.h"
 #include "cli/school_folder.h"
@@ -153,8 +158,9 @@ struct Commands {
   std::string school, exportSchool, language = "VALENCI\u00c1", helpTopic;
   ImportArguments importArgs;
   th::cli::HorarioArguments horarioArgs;
-  CLI::App *show = nullptr, *stage = nullptr, *exportCommand = nullptr, *importCommand = nullptr, *horario = nullptr,
-           *help = nullptr;
+  th::cli::GenerarArguments generarArgs;
+  CLI::App *generar = nullptr, *show = nullptr, *stage = nullptr, *exportCommand = nullptr, *importCommand = nullptr,
+           *horario = nullptr, *help = nullptr;
 
   void add(CLI::App& app) {
     show = app.add_subcommand("show", "Muestra una tabla dBase en columnas o como l\u00edneas JSON");
@@ -175,6 +181,7 @@ struct Commands {
 
     importCommand = importArgs.add(app);
     horario = horarioArgs.add(app);
+    generar = generarArgs.add(app);
 
     help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
     help->add_option("ORDEN", helpTopic, "La orden de la que se quiere la ayuda");
@@ -202,11 +209,14 @@ struct Commands {
         schoolFolder = options.schoolFolder;
         return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
       }
+      if (*generar) return finish(generarArgs.run(fs, std::cout, std::cerr));
       schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
       if (*stage)
         th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
-      else
+      else {
         th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(language), std::cout);
+        th::cli::warnDemand(fs, std::cerr);
+      }
     } catch (const th::cli::UsageError& e) {
       return fail(e, th::cli::kExitUsage);
     } catch (const th::cli::SetupError& e) {

@@ -35,7 +35,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrongInSpanish) {
     std::string args;
     std::string said;
   } cases[] = {
-      {"", "transhorvex: falta la orden (show, stage, export, import, horario o help)\n"},
+      {"", "transhorvex: falta la orden (show, stage, export, import, horario, generar o help)\n"},
       {"frob", "transhorvex: orden desconocida: frob\n"},
       {"frob --school x", "transhorvex: orden desconocida: frob\n"},
       {"export", "transhorvex: falta --school\n"},

@@ -39,6 +39,8 @@ import/write_back.cpp|#include "export/export_run.h"
 import/write_back.cpp|#include "cli/commands.h"
 report/timetables.cpp|#include "import/import_run.h"
 export/codes.cpp|#include "report/timetables.h"
+fet/demand.cpp|#include "export/export_run.h"
+import/import_run.cpp|#include "fet/generator.h"
 data/working_copy.cpp|#include <QString>
 platform/table/table.cpp|#include <QtCore>
 shell/main_shell.cpp|#include "app/export_datos.h"
