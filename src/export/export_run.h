@@ -13,6 +13,7 @@
 
 #include "data/school_tables.h"
 #include "data/user_interface.h"
+#include "data/working_copy.h"
 #include "platform/error.h"
 #include "platform/files/file_system.h"
 #include "platform/files/redirect_file_system.h"
@@ -32,8 +33,13 @@ class Exportador {
   // The text of the language box: "CASTELLANO" picks the Castilian subject
   // names, anything else the Valencian ones. Code page 1252.
   void setLanguage(std::string text) { language_ = std::move(text); }
+  // The school data folder the working copy was staged from (code page 1252):
+  // what the run says about the school's tables names their files there.
+  void setSchoolFolder(std::string folder) { schoolFolder_ = std::move(folder); }
 
-  // The whole run: the notice, the seven steps, "Proceso finalizado", and in
+  // The whole run: the notice, a notice naming the school's tables whose rows
+  // are read with a doubt (rows skipped, a count the file contradicts), the
+  // seven steps, "Proceso finalizado", and in
   // embedded mode the window closed. The steps write their tables aside
   // (export_aside.cpp); they replace the previous ones together once all are
   // written. On an error the previous tables stay, and the error says so.
@@ -66,6 +72,7 @@ class Exportador {
   data::UserInterface& ui_;
   data::RunState& state_;
   std::string language_ = "VALENCI\xC1";
+  std::string schoolFolder_ = data::kWorkingFolder;
 };
 
 }  // namespace th::exporting

@@ -169,6 +169,11 @@ ImportOutcome Importador::BImportarClick() {
   ui_.progress(msg::kPhaseWorkingCopy);
   refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
   refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
+  if (const std::string doubts = data::rowDoubtsNotice(fs_, school); !doubts.empty()) {
+    ui_.busy(false);
+    ui_.notice(doubts);
+    ui_.busy(true);
+  }
 
   ui_.progress(msg::kPhaseTeachers);
   if (!RevisarDNIProfesores()) return ImportOutcome::StoppedAtTeacherReview;

@@ -182,6 +182,7 @@ void MainShell::BExportarClick() {
   const data::RunLock lock(fs_, *this);
   exporting::Exportador run(fs_, tables_, *this, state_);
   run.setLanguage(view_.languageText());
+  run.setSchoolFolder(directory_);
   try {
     run.BExportarClick();
   } catch (const Error& e) {
