@@ -70,7 +70,7 @@ std::string rowDoubtsNotice(files::FileSystem& fs, const std::string& schoolFold
     // The engine names a table by its file name; the user knows the school's.
     for (const std::string& doubt : t.rowDoubts()) {
       const std::string named = doubt.starts_with(name + ": ") ? doubt.substr(name.size()) : ": " + doubt;
-      lines += "\n" + schoolFolder + "\\" + name + named;
+      lines.append("\n").append(schoolFolder).append("\\").append(name).append(named);
     }
   };
   for (const CopyRow& row : kCopyList)

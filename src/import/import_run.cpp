@@ -139,6 +139,16 @@ std::string completionText(const std::string& folder, bool dryRun, int rows, con
   return text;
 }
 
+// The school's tables whose rows the engine skips or doubts, said before the
+// run goes on (with the normal cursor, as every box).
+void sayRowDoubts(files::FileSystem& fs, data::UserInterface& ui, const std::string& school) {
+  const std::string doubts = data::rowDoubtsNotice(fs, school);
+  if (doubts.empty()) return;
+  ui.busy(false);
+  ui.notice(doubts);
+  ui.busy(true);
+}
+
 }  // namespace
 
 ImportOutcome Importador::BImportarClick() {
@@ -169,11 +179,7 @@ ImportOutcome Importador::BImportarClick() {
   ui_.progress(msg::kPhaseWorkingCopy);
   refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
   refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
-  if (const std::string doubts = data::rowDoubtsNotice(fs_, school); !doubts.empty()) {
-    ui_.busy(false);
-    ui_.notice(doubts);
-    ui_.busy(true);
-  }
+  sayRowDoubts(fs_, ui_, school);
 
   ui_.progress(msg::kPhaseTeachers);
   if (!RevisarDNIProfesores()) return ImportOutcome::StoppedAtTeacherReview;
