@@ -1,13 +1,14 @@
 // Writes the seed inputs of the fuzz targets: small tables and indexes made
 // by the engine and the tools (the FoxPro writer, the sample tables of every
-// family), a level-7 table with a timestamp, filter texts, DOS paths and
-// profile files. Usage: make_seeds FOLDER (one folder per target is made
-// inside).
+// family), a level-7 table with a timestamp, filter texts, DOS paths,
+// profile files and command lines. Usage: make_seeds FOLDER (one folder per
+// target is made inside).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -141,5 +142,17 @@ int main(int argc, char** argv) {
   texts(out / "fuzz_ini", {std::string("\x00", 1) + "[Transformadores]\r\nTransformado=0\r\n",
                            "\x01; comentario\n[Otra]\nclave=valor\n\n[TRANSFORMADORES]\n  transformado =1\n", "\x02",
                            "\x03[Transformadores]"});
+  // Command lines: the arguments after the program's name, each ended by a NUL.
+  const auto line = [](std::initializer_list<std::string> words) {
+    std::string bytes;
+    for (const std::string& w : words) bytes += w + std::string(1, '\0');
+    return bytes;
+  };
+  texts(out / "fuzz_command_line",
+        {line({"export", "--school", "C:\\MIRSAL"}), line({"show", "a.dbf", "--index", "COD", "--rows", "3"}),
+         line({"import", "--school", "C:\\MIRSAL", "--dni", "ABC=123", "--hour", "1=8:30-9:25", "--force"}),
+         line({"horario", "--school", "C:\\MIRSAL", "--group", "1ESOA", "--teacher", "7"}), line({"help", "import"}),
+         line({"--version"}), line({"show", "--format", "xml", "t.dbf"}),
+         line({"export", "--school", "C:\\MIRSAL", std::string(300, 'x')}), line({"stage"}), line({"frob"})});
   return 0;
 }

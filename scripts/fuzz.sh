@@ -3,7 +3,7 @@
 #
 #   bash scripts/fuzz.sh [--fresh] [--jobs N] SECONDS [TARGET...]
 #
-# Targets: fuzz_dbf fuzz_mdx fuzz_filter fuzz_dos_path fuzz_ini (default: all).
+# Targets: fuzz_dbf fuzz_mdx fuzz_filter fuzz_dos_path fuzz_ini fuzz_command_line (default: all).
 # Each runs on its corpus in build/fuzz/corpus/TARGET, seeded by make_seeds and
 # by the tables in ../shared/formats when that folder is there; --fresh starts
 # from the seeds alone. N targets run at a time (default: the number of cores).
@@ -28,7 +28,7 @@ if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1; shift
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_dbf fuzz_mdx fuzz_filter fuzz_dos_path fuzz_ini)
+((${#targets[@]})) || targets=(fuzz_dbf fuzz_mdx fuzz_filter fuzz_dos_path fuzz_ini fuzz_command_line)
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 clangxx=$(command -v clang++-14 || command -v clang++ || true)
@@ -61,6 +61,7 @@ max_len() {
   case $1 in
     fuzz_dbf) echo 16384 ;;
     fuzz_mdx) echo 32768 ;;
+    fuzz_command_line) echo 65536 ;;
     *) echo 4096 ;;
   esac
 }

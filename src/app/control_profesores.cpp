@@ -26,8 +26,7 @@ ui::ReviewLook look() {
       ui::LabelLook{{9, 20, 202, 32}, texts.title.c_str(), 10, false, true, false, ui::kHotLightColour, {}},
       ui::LabelLook{{517, 91, 201, 104}, texts.explanation.c_str(), 8, false, true, false, ui::kNavy, {}},
       ui::LabelLook{{521, 66, 190, 13}, texts.heading.c_str(), 8, true, false, true, Qt::red, QColor(240, 202, 166)}};
-  for (const shell::ReviewColumn& c : ReviewController::columnsOf(ReviewKind::Teachers))
-    l.columns.push_back({c.field, c.widthChars, c.title, c.readOnly, c.check});
+  for (const shell::ReviewColumn& c : ReviewController::columnsOf(ReviewKind::Teachers)) l.columns.push_back(c);
   return l;
 }
 

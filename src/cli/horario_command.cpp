@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/school_folder.h"
+#include "cli/spanish_parser.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/text/cp1252.h"
@@ -54,12 +56,18 @@ CLI::App* HorarioArguments::add(CLI::App& app) {
 
 int HorarioArguments::run(files::HostFileSystem& fs, std::ostream& outStream, std::ostream& err) const {
   std::string folder;
+  if (const auto problem = pathTooLong(school)) {
+    err << kProgramName << ": --school: " << *problem << '\n';
+    return 2;
+  }
   if (files::isDosPath(school)) {
     folder = text::utf8ToCp1252(school);
   } else if (auto dos = fs.drives().toDos(school)) {
     folder = *dos;
   } else {
-    err << text::cp1252ToUtf8(fmt::format(fmt::runtime(kNotOnADrive), school, fs.drives().winePrefix())) << '\n';
+    err << kProgramName << ": "
+        << fmt::format(fmt::runtime(text::cp1252ToUtf8(kNotOnADrive)), echoed(school), fs.drives().winePrefix())
+        << '\n';
     return 2;
   }
   report::ReportOptions options;
@@ -70,7 +78,7 @@ int HorarioArguments::run(files::HostFileSystem& fs, std::ostream& outStream, st
   if (*teacherOption) {
     const auto dni = text::parseInteger(teacher);
     if (!dni || *dni < INT32_MIN || *dni > INT32_MAX) {
-      err << text::cp1252ToUtf8(fmt::format(fmt::runtime(kBadDni), teacher)) << '\n';
+      err << kProgramName << ": " << fmt::format(fmt::runtime(text::cp1252ToUtf8(kBadDni)), echoed(teacher)) << '\n';
       return 2;
     }
     options.focus = report::Focus{report::Owner::Teacher, std::to_string(*dni)};

@@ -41,12 +41,12 @@ struct PeriodTimes {
 // Parse the command-line texts (UTF-8); nullopt when malformed: no "=", a
 // number that is no 32-bit whole number (an empty abbreviation is a teacher's
 // whose ABREV is empty, as PROFT can hold); a period outside 1 to 20, no "-",
-// a time that is neither empty nor HH:MM.
+// a time that is neither empty, H:MM nor HH:MM.
 std::optional<TeacherDni> parseTeacherDni(std::string_view utf8);
 std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8);
 // Why an --hour value is refused (UTF-8), empty when it is taken: its shape,
-// or a time that is neither empty nor HH:MM from 00:00 to 23:59, naming the
-// period.
+// or a time that is neither empty, H:MM nor HH:MM from 0:00 to 23:59, naming
+// the period. Times are stored as written ("8:30" stays "8:30").
 std::string periodTimesProblem(std::string_view utf8);
 
 struct ImportOptions {

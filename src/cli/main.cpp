@@ -15,11 +15,6 @@
 // match the export, refused without --force; generar only: 6 no complete
 // timetable within the time limit (SOLUC.DBF unchanged), 7 data that cannot
 // fit the hour template (nothing run, or FET refused it).
-#include <CLI/CLI.hpp>
-
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -28,6 +23,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/batch_parser.h"
 #include "cli/commands.h"
 #include "cli/generar_command.h"
 #include "cli/horario_command.h"
@@ -58,59 +54,6 @@ std::string programPath(const std::string& argument) {
 
 using th::cli::kProgramName;
 
-constexpr const char* kVersion = "1.0.0";
-
-// A validator for CLI11 from one of the import command's parsers.
-template <typename Parse>
-CLI::Validator answerFormat(Parse parse, const char* shape) {
-  return CLI::Validator(
-      [parse, shape](std::string& value) { return parse(value) ? std::string() : fmt::format("se espera {}", shape); },
-      std::string());
-}
-
-// `import`'s command line.
-struct ImportArguments {
-  std::string school, centre, report;
-  std::vector<std::string> dnis, hours;
-  bool dryRun = false, force = false;
-  CLI::Option* centreOption = nullptr;
-
-  CLI::App* add(CLI::App& app) {
-    auto* command = app.add_subcommand(
-        "import", "Importa el horario de Horvex (C:\\HXTEMP\\SOLUC.DBF) a horgrup y horprof del centro");
-    command->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-    centreOption =
-        command->add_option("--centre", centre, "C\u00f3digo del centro (por omisi\u00f3n, el primero de centro)");
-    command
-        ->add_option("--dni", dnis,
-                     "DNI para las filas de PROFT con esa abreviatura (control de DNI; se aplica siempre)")
-        ->check(answerFormat(th::cli::parseTeacherDni, "ABREV=NUMERO"))
-        ->type_name("ABREV=NUMERO");
-    command->add_option("--hour", hours, "Horas de inicio y final de la hora de clase N, 1 a 20 (plantilla horaria)")
-        ->check(CLI::Validator([](std::string& value) { return th::cli::periodTimesProblem(value); }, "N=INICIO-FINAL"))
-        ->type_name("N=INICIO-FINAL");
-    command->add_flag("--dry-run", dryRun, "Todo menos la escritura en la carpeta del centro");
-    command->add_flag("--force", force,
-                      "Importa aunque la soluci\u00f3n no case con la exportaci\u00f3n (profesores, asignaturas o "
-                      "grupos desconocidos, SOLUC anterior a la exportaci\u00f3n, plantilla horaria vac\u00eda)");
-    command->add_option("--report", report, "Escribe el informe del horario nuevo y de sus cambios (HTML)");
-    return command;
-  }
-
-  // Throws UsageError for a school folder that cannot be used.
-  th::cli::ImportOptions options(th::files::HostFileSystem& fs) const {
-    th::cli::ImportOptions o;
-    o.schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), school);
-    if (*centreOption) o.centre = th::text::utf8ToCp1252(centre);
-    for (const std::string& a : dnis) o.dnis.push_back(*th::cli::parseTeacherDni(a));
-    for (const std::string& a : hours) o.hours.push_back(*th::cli::parsePeriodTimes(a));
-    o.dryRun = dryRun;
-    o.force = force;
-    if (!report.empty()) o.reportPath = th::cli::reportPath(report);
-    return o;
-  }
-};
-
 int fail(const th::Error& e) {
   std::cerr << kProgramName << ": " << th::text::cp1252ToUtf8(th::describe(e)) << std::endl;
   return th::cli::kExitError;
@@ -134,133 +77,54 @@ int finish(int code) {
   return code == th::cli::kExitDone ? th::cli::kExitError : code;
 }
 
-// `transhorvex help [COMMAND]`: the help of the program or of one command.
-int showHelp(CLI::App& app, const std::string& topic) {
-  if (topic.empty()) {
-    // Not app.help(): that would show the help of the selected command, `help`.
-    std::cout << app.get_formatter()->make_help(&app, kProgramName, CLI::AppFormatMode::Normal);
-    return th::cli::kExitDone;
-  }
-  for (const CLI::App* sub : app.get_subcommands({}))
-    if (sub->get_name() == topic) {
-      std::cout << sub->help(kProgramName);
-      return th::cli::kExitDone;
-    }
-  std::cerr << kProgramName << ": orden desconocida: " << topic << "\nPara ver las \u00f3rdenes: " << kProgramName
-            << " help" << std::endl;
-  return th::cli::kExitUsage;
-}
-
-// Every command's arguments, as the parser fills them.
-struct Commands {
-  std::string showFile, showForm;
-  th::cli::ShowOptions showOptions;
-  std::string school, exportSchool, language = "VALENCI\u00c1", helpTopic;
-  ImportArguments importArgs;
-  th::cli::HorarioArguments horarioArgs;
-  th::cli::GenerarArguments generarArgs;
-  CLI::App *generar = nullptr, *show = nullptr, *stage = nullptr, *exportCommand = nullptr, *importCommand = nullptr,
-           *horario = nullptr, *help = nullptr;
-
-  void add(CLI::App& app) {
-    show = app.add_subcommand("show", "Muestra una tabla dBase en columnas o como l\u00edneas JSON");
-    show->add_option("FILE", showFile, "Tabla (ruta del sistema o ruta DOS)")->required();
-    show->add_option("--index", showOptions.tag, "Recorre la tabla en el orden de esta etiqueta");
-    show->add_option("--format", showForm,
-                     "tabla (columnas, por omisi\u00f3n en un terminal) o json (una l\u00ednea por fila, si no)")
-        ->check(CLI::IsMember({"tabla", "json"}));
-    show->add_option("--rows", showOptions.rows, "Filas que se muestran en columnas (20 por omisi\u00f3n)")
-        ->check(CLI::NonNegativeNumber);
-
-    stage = app.add_subcommand("stage", "Copia las tablas de MIRSAL a la carpeta de trabajo");
-    stage->add_option("--school", school, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-
-    exportCommand = app.add_subcommand("export", "Exporta los datos de MIRSAL a las tablas de Horvex en C:\\HXTEMP");
-    exportCommand->add_option("--school", exportSchool, "Carpeta de datos del centro (C:\\MIRSAL)")->required();
-    exportCommand->add_option("--lang", language, "Texto del idioma: CASTELLANO o VALENCI\u00c1");
-
-    importCommand = importArgs.add(app);
-    horario = horarioArgs.add(app);
-    generar = generarArgs.add(app);
-
-    help = app.add_subcommand("help", "Muestra esta ayuda, o la de una orden");
-    help->add_option("ORDEN", helpTopic, "La orden de la que se quiere la ayuda");
-  }
-
-  // Runs the parsed command; returns the exit code.
-  int run() {
-    th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
-    std::string schoolFolder;  // once checked: errors about the working copy name its file too
-    try {
-      if (*show) {
-        showOptions.form = showForm.empty()      ? th::cli::defaultShowForm()
-                           : showForm == "tabla" ? th::cli::ShowForm::Columns
+// Runs the parsed command; returns the exit code.
+int runCommand(const th::cli::BatchArguments& a) {
+  th::files::HostFileSystem fs(th::files::DriveMap::fromEnvironment());
+  std::string schoolFolder;  // once checked: errors about the working copy name its file too
+  try {
+    if (*a.show) {
+      th::cli::ShowOptions showOptions = a.showOptions;
+      showOptions.form = a.showForm.empty()      ? th::cli::defaultShowForm()
+                         : a.showForm == "tabla" ? th::cli::ShowForm::Columns
                                                  : th::cli::ShowForm::Json;
-        showOptions.width = th::cli::terminalWidth();
-        th::cli::requireMappedDrive(fs.drives(), showFile);
-        th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
-        return finish(th::cli::kExitDone);
-      }
-      if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));
-      // Every other command works in C:\HXTEMP.
-      th::cli::requireDriveC(fs.drives());
-      if (*importCommand) {
-        const th::cli::ImportOptions options = importArgs.options(fs);
-        schoolFolder = options.schoolFolder;
-        return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
-      }
-      if (*generar) return finish(generarArgs.run(fs, std::cout, std::cerr));
-      schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *stage ? school : exportSchool);
-      if (*stage)
-        th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
-      else {
-        th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(language), std::cout);
-        th::cli::warnDemand(fs, std::cerr);
-      }
-    } catch (const th::cli::UsageError& e) {
-      return fail(e, th::cli::kExitUsage);
-    } catch (const th::cli::SetupError& e) {
-      return fail(e, th::cli::kExitError);
-    } catch (const th::Error& e) {
-      return fail(schoolFolder.empty() ? e : th::data::namingSchoolFile(e, schoolFolder));
+      showOptions.width = th::cli::terminalWidth();
+      th::cli::requireMappedDrive(fs.drives(), a.showFile);
+      th::cli::showTable(fs, programPath(a.showFile), showOptions, std::cout, std::cerr);
+      return finish(th::cli::kExitDone);
     }
-    return finish(th::cli::kExitDone);
+    if (*a.horario) return finish(a.horarioArgs.run(fs, std::cout, std::cerr));
+    // Every other command works in C:\HXTEMP.
+    th::cli::requireDriveC(fs.drives());
+    if (*a.importCommand) {
+      const th::cli::ImportOptions options = a.importArgs.options(fs);
+      schoolFolder = options.schoolFolder;
+      return finish(th::cli::importSchool(fs, options, std::cout, std::cerr));
+    }
+    if (*a.generar) return finish(a.generarArgs.run(fs, std::cout, std::cerr));
+    schoolFolder = th::cli::checkedSchoolFolder(fs, fs.drives(), *a.stage ? a.school : a.exportSchool);
+    if (*a.stage)
+      th::cli::stageWorkingCopy(fs, schoolFolder, std::cout);
+    else {
+      th::cli::exportSchool(fs, schoolFolder, th::text::utf8ToCp1252(a.language), std::cout);
+      th::cli::warnDemand(fs, std::cerr);
+    }
+  } catch (const th::cli::UsageError& e) {
+    return fail(e, th::cli::kExitUsage);
+  } catch (const th::cli::SetupError& e) {
+    return fail(e, th::cli::kExitError);
+  } catch (const th::Error& e) {
+    return fail(schoolFolder.empty() ? e : th::data::namingSchoolFile(e, schoolFolder));
   }
-};
-
-// CLI11 reads an unknown word where the command goes as a missing command;
-// this names it. True when the first argument is such a word.
-bool unknownCommand(const CLI::App& app, int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') return false;
-  const auto commands = app.get_subcommands({});
-  if (std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == argv[1]; }))
-    return false;
-  std::cerr << kProgramName << ": orden desconocida: " << argv[1] << "\nPara ver las \u00f3rdenes: " << kProgramName
-            << " help" << std::endl;
-  return true;
+  return finish(th::cli::kExitDone);
 }
 
 int runProgram(int argc, char** argv) {
   th::text::Utf8Console console(argc, argv);
   std::setlocale(LC_NUMERIC, "");
 
-  CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex", kProgramName};
-  th::cli::speakSpanish(app);
-  app.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, kVersion),
-                       "Muestra la versi\u00f3n y termina");
-  app.require_subcommand(1);
-  Commands commands;
-  commands.add(app);
-
-  if (unknownCommand(app, argc, argv)) return th::cli::kExitUsage;
-  try {
-    app.parse(console.argc(), console.argv());
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return finish(code == 0 ? th::cli::kExitDone : th::cli::kExitUsage);
-  }
-  if (*commands.help) return finish(showHelp(app, commands.helpTopic));
-  return commands.run();
+  th::cli::BatchCommandLine commandLine;
+  if (const auto code = commandLine.parse(console.argc(), console.argv(), std::cout, std::cerr)) return finish(*code);
+  return runCommand(commandLine.arguments());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // export tables) emptied for nothing.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,10 +28,16 @@ class SetupError : public std::runtime_error {
 // mapping, saying where it is looked for.
 void requireDriveC(const files::DriveMap& drives);
 
+// Why `path` (UTF-8, host or DOS) cannot name a file on this system: longer
+// than the system takes, or a name in it too long; said with the lengths and
+// the start of the path. Nothing when it can.
+std::optional<std::string> pathTooLong(const std::string& path);
+
 // The school folder as the runs use it: a DOS path (code page 1252). The
 // argument (UTF-8) is a DOS path ("C:\MIRSAL") or a host path on a mapped
-// drive. Throws UsageError for a UNC path, a drive without a mapping, a host
-// path on no drive, or a folder that does not exist.
+// drive. Throws UsageError for a path longer than the system takes, a UNC
+// path, a drive without a mapping, a host path on no drive, or a folder that
+// does not exist; each names the argument (its start, when it is long).
 std::string checkedSchoolFolder(files::FileSystem& fs, const files::DriveMap& drives, const std::string& argument);
 
 // Throws SetupError when `path` (UTF-8) is a DOS path on a drive without a

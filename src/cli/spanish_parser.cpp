@@ -3,43 +3,147 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include <regex>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace th::cli {
 namespace {
 
 // CLI11's own texts carry the names and values we need; each known form is
 // rewritten, anything else keeps its names under a general Spanish line.
+// A form is literal text with holes: {any} (one or more of any character),
+// {num} (digits) and {word} (no spaces). Matching walks the holes with the
+// positions of the literal that follows, never one call per character: the
+// text echoes the user's arguments, whatever their length.
 struct Rewrite {
-  const char* pattern;
-  const char* spanish;  // fmt pattern over the captured groups
+  const char* form;
+  const char* spanish;  // fmt pattern over the holes' values
 };
 
 const Rewrite kRewrites[] = {
-    {R"(^(.+) is required$)", "falta {}"},
-    {R"(^The following arguments? (?:was|were) not expected: (.+)$)", "argumento no esperado: {}"},
-    {R"(^(.+): (\d+) required (\S+) missing$)", "{}: falta su valor"},
-    {R"(^Expected exactly (\d+) arguments? to (.+), got (\d+)$)", "{1}: se esperan {0} valores y se han dado {2}"},
-    {R"(^Expected at least (\d+) arguments? to (.+), got (\d+)$)",
-     "{1}: se esperan al menos {0} valores y se han dado {2}"},
-    {R"(^(.+): At least (\d+) required but received (\d+)$)", "{}: se esperan al menos {} valores y se han dado {}"},
-    {R"(^(.+): At Most (\d+) required but received (\d+)$)", "{}: se esperan como mucho {} valores y se han dado {}"},
-    {R"(^Could not convert: (.+)$)", "valor no v\u00e1lido: {}"},
-    {R"(^The value (.+) is not an allowed value for (.+)$)", "{1}: el valor {0} no est\u00e1 permitido"},
-    {R"(^(.+): too many inputs for a flag$)", "{}: esta opci\u00f3n no lleva valor"},
-    {R"(^(.+) requires (.+)$)", "{} necesita {}"},
-    {R"(^(.+) excludes (.+)$)", "{} no puede ir con {}"},
+    {"{any} is required", "falta {}"},
+    {"The following argument was not expected: {any}", "argumento no esperado: {}"},
+    {"The following arguments were not expected: {any}", "argumento no esperado: {}"},
+    {"{any}: {num} required {word} missing", "{}: falta su valor"},
+    {"Expected exactly {num} argument to {any}, got {num}", "{1}: se esperan {0} valores y se han dado {2}"},
+    {"Expected exactly {num} arguments to {any}, got {num}", "{1}: se esperan {0} valores y se han dado {2}"},
+    {"Expected at least {num} argument to {any}, got {num}", "{1}: se esperan al menos {0} valores y se han dado {2}"},
+    {"Expected at least {num} arguments to {any}, got {num}", "{1}: se esperan al menos {0} valores y se han dado {2}"},
+    {"{any}: At least {num} required but received {num}", "{}: se esperan al menos {} valores y se han dado {}"},
+    {"{any}: At Most {num} required but received {num}", "{}: se esperan como mucho {} valores y se han dado {}"},
+    {"Could not convert: {any}", "valor no v\u00e1lido: {}"},
+    {"The value {any} is not an allowed value for {any}", "{1}: el valor {0} no est\u00e1 permitido"},
+    {"{any}: too many inputs for a flag", "{}: esta opci\u00f3n no lleva valor"},
+    {"{any} requires {any}", "{} necesita {}"},
+    {"{any} excludes {any}", "{} no puede ir con {}"},
 };
+
+enum class Hole { None, Any, Number, Word };
+
+// One piece of a form: its literal text up to the next hole, then that hole.
+struct Piece {
+  std::string_view literal;
+  Hole hole = Hole::None;
+};
+
+std::vector<Piece> piecesOf(std::string_view form) {
+  static const std::pair<std::string_view, Hole> kHoles[] = {
+      {"{any}", Hole::Any}, {"{num}", Hole::Number}, {"{word}", Hole::Word}};
+  std::vector<Piece> pieces;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = form.find('{', from);
+    if (at == std::string_view::npos) {
+      pieces.push_back({form.substr(from), Hole::None});
+      return pieces;
+    }
+    const auto* known = std::find_if(std::begin(kHoles), std::end(kHoles),
+                                     [&](const auto& h) { return form.compare(at, h.first.size(), h.first) == 0; });
+    if (known == std::end(kHoles)) {
+      // Only the three holes are written in braces; the rest is text.
+      pieces.push_back({form.substr(from), Hole::None});
+      return pieces;
+    }
+    pieces.push_back({form.substr(from, at - from), known->second});
+    from = at + known->first.size();
+  }
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Matches pieces[k..] against text[pos..] to its end, filling `values`. The
+// depth is the number of pieces, a handful; an {any} hole tries the places
+// where the next literal occurs, the last first (the longest value wins).
+bool matchFrom(std::string_view text, std::size_t pos, const std::vector<Piece>& pieces, std::size_t k,
+               std::vector<std::string_view>& values) {
+  const Piece& piece = pieces[k];
+  if (text.compare(pos, piece.literal.size(), piece.literal) != 0) return false;
+  pos += piece.literal.size();
+  if (piece.hole == Hole::None) return pos == text.size();
+  std::size_t end = pos;
+  switch (piece.hole) {
+    case Hole::Number:
+      while (end < text.size() && isDigit(text[end])) ++end;
+      break;
+    case Hole::Word:
+      while (end < text.size() && !isSpace(text[end])) ++end;
+      break;
+    case Hole::Any: {
+      // The literal after the hole; a form never has two holes in a row.
+      const std::string_view next = pieces[k + 1].literal;
+      const bool last = k + 2 == pieces.size() && pieces[k + 1].hole == Hole::None;
+      if (last) {
+        // Only the end of the text can end the value.
+        if (text.size() - pos <= next.size() || text.substr(text.size() - next.size()) != next) return false;
+        values.push_back(text.substr(pos, text.size() - next.size() - pos));
+        return true;
+      }
+      for (std::size_t at = text.rfind(next); at != std::string_view::npos && at > pos;
+           at = at == 0 ? std::string_view::npos : text.rfind(next, at - 1)) {
+        values.push_back(text.substr(pos, at - pos));
+        if (matchFrom(text, at, pieces, k + 1, values)) return true;
+        values.resize(values.size() - 1);
+      }
+      return false;
+    }
+    case Hole::None: break;
+  }
+  if (end == pos) return false;
+  values.push_back(text.substr(pos, end - pos));
+  if (matchFrom(text, end, pieces, k + 1, values)) return true;
+  values.resize(values.size() - 1);
+  return false;
+}
 
 std::string rewrite(const std::string& english) {
   for (const Rewrite& r : kRewrites) {
-    std::smatch m;
-    if (!std::regex_match(english, m, std::regex(r.pattern))) continue;
+    const std::vector<Piece> pieces = piecesOf(r.form);
+    std::vector<std::string_view> values;
+    if (!matchFrom(english, 0, pieces, 0, values)) continue;
     fmt::dynamic_format_arg_store<fmt::format_context> args;
-    for (std::size_t i = 1; i < m.size(); ++i) args.push_back(m[i].str());
+    for (const std::string_view value : values) args.push_back(echoed(value));
     return fmt::vformat(r.spanish, args);
   }
-  return english;
+  return echoed(english, kEchoLimit * 2);
+}
+
+// Whole words of `text` equal to `word` replaced by `by`.
+std::string replaceWord(std::string text, std::string_view word, std::string_view by) {
+  const auto wordChar = [](char c) { return isDigit(c) || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+    const std::size_t end = at + word.size();
+    if ((at > 0 && wordChar(text[at - 1])) || (end < text.size() && wordChar(text[end]))) {
+      at = end;
+      continue;
+    }
+    text.replace(at, word.size(), by);
+    at += by.size();
+  }
+  return text;
 }
 
 // The help in Spanish: the labels CLI11 looks up, and the title of the
@@ -64,15 +168,15 @@ class SpanishFormatter : public CLI::Formatter {
   // Type names that come with a validator ("TEXT:{tabla,json}",
   // "UINT:NONNEGATIVE") do not go through the labels.
   std::string make_option_opts(const CLI::Option* opt) const override {
-    static const std::pair<std::regex, const char*> kTypes[] = {{std::regex(R"(\bTEXT\b)"), "TEXTO"},
-                                                                {std::regex(R"(\bUINT\b)"), "ENTERO"},
-                                                                {std::regex(R"(\bINT\b)"), "ENTERO"},
-                                                                {std::regex(R"(\bFLOAT\b)"), "N\u00daMERO"},
-                                                                {std::regex(R"(\bNONNEGATIVE\b)"), "NO NEGATIVO"},
-                                                                {std::regex(R"(\bPOSITIVE\b)"), "POSITIVO"},
-                                                                {std::regex(R"(\bNUMBER\b)"), "N\u00daMERO"}};
+    static const std::pair<std::string_view, std::string_view> kTypes[] = {{"TEXT", "TEXTO"},
+                                                                           {"UINT", "ENTERO"},
+                                                                           {"INT", "ENTERO"},
+                                                                           {"FLOAT", "N\u00daMERO"},
+                                                                           {"NONNEGATIVE", "NO NEGATIVO"},
+                                                                           {"POSITIVE", "POSITIVO"},
+                                                                           {"NUMBER", "N\u00daMERO"}};
     std::string text = CLI::Formatter::make_option_opts(opt);
-    for (const auto& [english, spanish] : kTypes) text = std::regex_replace(text, english, spanish);
+    for (const auto& [english, spanish] : kTypes) text = replaceWord(std::move(text), english, spanish);
     return text;
   }
   // Options keep CLI11's group name, so that the help flag, which each
@@ -102,6 +206,16 @@ std::string commandList(const CLI::App& app) {
 }
 
 }  // namespace
+
+std::string echoed(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  // Cut between characters, not inside one (UTF-8 continuation bytes are 10xxxxxx).
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return fmt::format("{}... ({} caracteres)", text.substr(0, cut), characters);
+}
 
 std::string parseErrorText(const CLI::Error& error, const CLI::App& app) {
   const std::string english = error.what();

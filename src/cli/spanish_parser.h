@@ -5,7 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace th::cli {
 
@@ -15,6 +17,12 @@ inline constexpr const char* kProgramName = "transhorvex";
 // help flag in Spanish. Call before any
 // option or subcommand is added: subcommands take these over when created.
 void speakSpanish(CLI::App& app);
+
+// What a message echoes of the user's input: at most about `limit` bytes,
+// cut between characters, with the full length said after the cut
+// ("xxx... (60000 caracteres)").
+inline constexpr std::size_t kEchoLimit = 200;
+std::string echoed(std::string_view text, std::size_t limit = kEchoLimit);
 
 // The Spanish text of a parse error of `app` (without the program name in front).
 std::string parseErrorText(const CLI::Error& error, const CLI::App& app);

@@ -30,6 +30,9 @@ std::vector<WorkingFile> workingFiles() {
 }
 
 constexpr const char* kCopiedFromFmt = "{} (copia de {})";
+// The generator's solution, bound to a component of its own outside the copy.
+constexpr const char* kSolucComponent = "wwTableSoluc";
+constexpr const char* kSolucFile = "C:\\HXTEMP\\SOLUC.DBF";
 
 }  // namespace
 
@@ -48,19 +51,25 @@ std::optional<std::string> schoolSourceOf(const std::string& workingPath, const 
 }
 
 Error namingSchoolFile(const Error& error, const std::string& schoolFolder) {
-  if (!error.detail().empty()) {
-    // The file is the detail's first line; lines a run added after it stay.
-    const std::string& detail = error.detail();
-    const std::size_t end = std::min(detail.find('\n'), detail.size());
-    if (const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder))
-      return Error(error.what(), fmt::format(kCopiedFromFmt, detail.substr(0, end), *source) + detail.substr(end));
-    return error;
-  }
   const std::string_view text = error.what();
+  const std::string& detail = error.detail();
+  // A table component's name means nothing to the user: the file it is
+  // bound to takes its place, as the detail's first line (lines a run added,
+  // such as the previous export's tables being kept, stay after it).
+  const auto withFile = [&](std::string_view component, const std::string& file) {
+    return Error(std::string(text.substr(component.size() + 2)), detail.empty() ? file : file + "\n" + detail);
+  };
   for (const WorkingFile& f : workingFiles()) {
     if (f.component.empty() || !text.starts_with(std::string(f.component) + ": ")) continue;
     const std::string working = std::string(kWorkingFolder) + "\\" + std::string(f.name);
-    return Error(error.what(), fmt::format(kCopiedFromFmt, working, schoolFolder + "\\" + std::string(f.name)));
+    return withFile(f.component, fmt::format(kCopiedFromFmt, working, schoolFolder + "\\" + std::string(f.name)));
+  }
+  if (text.starts_with(std::string(kSolucComponent) + ": ")) return withFile(kSolucComponent, kSolucFile);
+  if (!detail.empty()) {
+    // The file is the detail's first line; lines a run added after it stay.
+    const std::size_t end = std::min(detail.find('\n'), detail.size());
+    if (const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder))
+      return Error(error.what(), fmt::format(kCopiedFromFmt, detail.substr(0, end), *source) + detail.substr(end));
   }
   return error;
 }

@@ -17,7 +17,9 @@ std::optional<std::string> schoolSourceOf(const std::string& workingPath, const 
 
 // The error as it is, or, when it concerns a table of the working copy (its
 // detail names the file, or its text starts with the name of the table
-// component bound to it), with the school's file added to its detail.
+// component bound to it), with the school's file added to its detail. A
+// component's name in front of the text gives way to its file in the detail
+// (SOLUC's component, to C:\HXTEMP\SOLUC.DBF).
 Error namingSchoolFile(const Error& error, const std::string& schoolFolder);
 
 }  // namespace th::data

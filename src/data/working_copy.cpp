@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/files/block_copy.h"
 #include "platform/files/dos_path.h"
+#include "platform/table/table.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/messages.h"
 
@@ -51,6 +52,31 @@ void PrepararCopiaTrabajo(files::FileSystem& fs, const std::string& schoolFolder
     if (fs.fileExists(row.destination)) fs.remove(row.destination);
     files::CopiarArchivo(fs, row.destination, source);
   }
+}
+
+std::string rowDoubtsNotice(files::FileSystem& fs, const std::string& schoolFolder) {
+  std::string lines;
+  const auto tableAt = [&](const std::string& path, const std::string& name) {
+    if (!fs.fileExists(path)) return;  // the run that needs it says it is missing
+    table::Table t(fs);
+    t.setTableName(path);
+    t.setReadOnly(true);
+    try {
+      t.Open();
+      for (t.First(); !t.Eof(); t.Next()) {}
+    } catch (const Error&) {
+      return;  // a table that cannot be read stops the run that reads it, with the reason
+    }
+    // The engine names a table by its file name; the user knows the school's.
+    for (const std::string& doubt : t.rowDoubts()) {
+      const std::string named = doubt.starts_with(name + ": ") ? doubt.substr(name.size()) : ": " + doubt;
+      lines.append("\n").append(schoolFolder).append("\\").append(name).append(named);
+    }
+  };
+  for (const CopyRow& row : kCopyList)
+    if (row.component != nullptr) tableAt(row.destination, std::string(row.sourceSuffix).substr(1));
+  tableAt(std::string(kWorkingFolder) + "\\horprof.dbf", "horprof.dbf");
+  return lines.empty() ? std::string() : msg::kRowDoubtsNotice + lines;
 }
 
 }  // namespace th::data

@@ -50,6 +50,13 @@ inline constexpr std::array<CopyRow, 10> kCopyList{{
 void PrepararCopiaTrabajo(files::FileSystem& fs, const std::string& schoolFolder,
                           const std::function<void(std::string_view component)>& closeComponent);
 
+// What the engine skips or doubts in the working copy's tables: rows cut off
+// by an end-of-file mark or missing from a short file, records the header
+// does not count, bytes after the last record. Each table is walked once.
+// Empty when every table reads whole; otherwise a notice with a line per
+// finding, each naming the school's file (schoolFolder and the table's name).
+std::string rowDoubtsNotice(files::FileSystem& fs, const std::string& schoolFolder);
+
 // True when a and b name the same folder: equal after normalising separators,
 // "." and ".." and letter case, or the same folder on disk (a link, another
 // drive mapped onto it).

@@ -8,6 +8,9 @@ namespace th::exporting {
 
 void Exportador::BExportarClick() {
   ui_.notice(msg::kExportDurationNotice);
+  // Rows the engine would skip, or a count it doubts, are said before
+  // anything is written: the tables written from them would lack those rows.
+  if (const std::string doubts = data::rowDoubtsNotice(outer_, schoolFolder_); !doubts.empty()) ui_.notice(doubts);
   ui_.busy(true);
   try {
     startAside();

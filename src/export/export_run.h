@@ -13,6 +13,7 @@
 
 #include "data/school_tables.h"
 #include "data/user_interface.h"
+#include "data/working_copy.h"
 #include "platform/error.h"
 #include "platform/files/file_system.h"
 #include "platform/files/redirect_file_system.h"
@@ -34,10 +35,13 @@ class Exportador {
   void setLanguage(std::string text) { language_ = std::move(text); }
   // The school data folder the working copy was made from (code page 1252):
   // recorded beside the tables (data/export_origin.h) with the centres of
-  // the working copy, so that the import can tell another school's solution.
+  // the working copy, so that the import can tell another school's solution,
+  // and what the run says about the school's tables names their files there.
   void setSchoolFolder(std::string folder) { schoolFolder_ = std::move(folder); }
 
-  // The whole run: the notice, the seven steps, "Proceso finalizado", and in
+  // The whole run: the notice, a notice naming the school's tables whose rows
+  // are read with a doubt (rows skipped, a count the file contradicts), the
+  // seven steps, "Proceso finalizado", and in
   // embedded mode the window closed. The steps write their tables aside
   // (export_aside.cpp); they replace the previous ones together once all are
   // written. On an error the previous tables stay, and the error says so.

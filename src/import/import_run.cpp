@@ -138,6 +138,16 @@ std::string completionText(const std::string& folder, bool dryRun, int rows, con
   return text;
 }
 
+// The school's tables whose rows the engine skips or doubts, said before the
+// run goes on (with the normal cursor, as every box).
+void sayRowDoubts(files::FileSystem& fs, data::UserInterface& ui, const std::string& school) {
+  const std::string doubts = data::rowDoubtsNotice(fs, school);
+  if (doubts.empty()) return;
+  ui.busy(false);
+  ui.notice(doubts);
+  ui.busy(true);
+}
+
 }  // namespace
 
 ImportOutcome Importador::BImportarClick() {
@@ -171,6 +181,7 @@ ImportOutcome Importador::BImportarClick() {
   ui_.progress(msg::kPhaseWorkingCopy);
   refreshWorkingCopy(tables_.wwTableHorGrup, school, "horgrup.dbf");
   refreshWorkingCopy(tables_.wwTableHorProf, school, "horprof.dbf");
+  sayRowDoubts(fs_, ui_, school);
 
   // The solution is checked before anything is asked of the user: a
   // solution of another school or of an older export is said before any

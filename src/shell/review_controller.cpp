@@ -31,11 +31,19 @@ std::vector<ReviewColumn> teacherColumns() {
 }
 
 std::vector<ReviewColumn> hourColumns() {
-  // A time is refused where it is typed unless it is empty or HH:MM.
+  // A time is refused where it is typed unless it is empty, H:MM or HH:MM,
+  // and so is a start after its period's end, or an end before its start.
   const auto time = [](const std::string& text) { return importing::hourTextProblem(text); };
+  constexpr int kStart = 1, kEnd = 2;
+  const auto startFits = [](const table::TableGrid& grid, int row, const std::string& text) {
+    return importing::periodOrderProblem(text, grid.cell(row, kEnd), true);
+  };
+  const auto endFits = [](const table::TableGrid& grid, int row, const std::string& text) {
+    return importing::periodOrderProblem(grid.cell(row, kStart), text, false);
+  };
   return {{"HORA", 7, "HORA", true},
-          {"HORAINI", 20, "HORA INICIO CLASE", false, time},
-          {"HORAFIN", 19, "HORA FINAL CLASE", false, time}};
+          {"HORAINI", 20, "HORA INICIO CLASE", false, time, startFits},
+          {"HORAFIN", 19, "HORA FINAL CLASE", false, time, endFits}};
 }
 
 }  // namespace

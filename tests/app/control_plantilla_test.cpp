@@ -176,8 +176,8 @@ TEST_F(ControlPlantillaTest, ABadTimeStaysInItsCellAndIsRefusedWithTheReason) {
     ASSERT_TRUE(eventually([&] { return boxes->answered() == 1; }));
     QTest::qWait(30);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], QStringLiteral("'09:00:00' tiene más de 5 caracteres: una hora se escribe HH:MM (de 00:00 a "
-                                       "23:59)"));
+    EXPECT_EQ(shown[0], QStringLiteral("'09:00:00' tiene más de 5 caracteres: una hora se escribe H:MM o HH:MM (de "
+                                       "0:00 a 23:59)"));
     EXPECT_TRUE(d.isVisible());
     ASSERT_TRUE(eventually([&] { return editorOpen(grid); }));
     EXPECT_EQ(current(grid), grid.model()->index(2, 1));
@@ -202,6 +202,48 @@ TEST_F(ControlPlantillaTest, ABadTimeStaysInItsCellAndIsRefusedWithTheReason) {
   const auto rows = readBack();
   EXPECT_EQ(rows[2].at("HORAINI"), "09:05");
   othersUnchanged(rows, 2);
+}
+
+// Times as schools write them: a stored "8:30" passes through an editor the
+// user opens and closes untouched, and Salir; a start typed after its end is
+// refused where it is typed, the text staying in its cell, in edit.
+TEST_F(ControlPlantillaTest, HMmTimesPassAndAStartAfterItsEndIsRefusedWhereTyped) {
+  plantilla.Edit();
+  plantilla.FieldByName("HORAINI").SetAsString("8:30");
+  plantilla.FieldByName("HORAFIN").SetAsString("9:25");
+  plantilla.Post();
+  TControlPlantilla d(plantilla);
+  showActive(d);
+  ui::DataGrid& grid = *d.PlantiHorDBGrid;
+  std::vector<QString> shown;
+  ModalAnswer boxes([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    shown.push_back(box->text());
+    box->buttons().front()->click();
+  });
+  clickCell(grid, 0, 1);
+  press(Qt::Key_F2);
+  ASSERT_TRUE(editorOpen(grid));
+  press(Qt::Key_Return);
+  clickCell(grid, 3, 1);
+  type("13:00");  // period 4 ends at 11:55
+  press(Qt::Key_Return);
+  ASSERT_TRUE(eventually([&] { return boxes.answered() == 1; }));
+  QTest::qWait(30);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("La hora de inicio (13:00) es posterior a la hora final (11:55)")))
+      << shown[0].toStdString();
+  ASSERT_TRUE(eventually([&] { return editorOpen(grid); }));
+  EXPECT_EQ(current(grid), grid.model()->index(3, 1));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("13:00"));
+  press(Qt::Key_Escape);
+  click(d.BitBtn1);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(boxes.answered(), 1);
+  const auto rows = readBack();
+  EXPECT_EQ(rows[0].at("HORAINI") + "-" + rows[0].at("HORAFIN"), "8:30-9:25");
+  EXPECT_EQ(rows[3].at("HORAINI") + "-" + rows[3].at("HORAFIN"), "11:00-11:55");
 }
 
 // Escape drops the bad text: the cell shows its stored time again and the

@@ -78,9 +78,43 @@ TEST(CommandLineTest, HelpAndVersion) {
     expectSpanish(r.out);
   }
   EXPECT_NE(th::test::runCli(prefix.root(), "--help").out.find("\u00d3rdenes:\n  show"), std::string::npos);
+  // A repeated option is shown repeated, never as a list with colons.
+  const std::string importHelp = th::test::runCli(prefix.root(), "import --help").out;
+  EXPECT_EQ(importHelp.find("INICIO-FINAL:"), std::string::npos) << importHelp;
+  EXPECT_NE(importHelp.find("--hour 1=8:30-9:25 --hour 2=9:25-10:20"), std::string::npos) << importHelp;
   const CommandRun version = th::test::runCli(prefix.root(), "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("transhorvex ", 0), 0u) << version.out;
+}
+
+// An argument of any length is refused like a short one, and what the
+// message echoes of it is cut: the error stays a few lines long.
+TEST(CommandLineTest, AVeryLongArgumentIsRefusedAndEchoedCut) {
+  WinePrefix prefix;
+  const std::string longWord(60000, 'x');
+  const struct {
+    std::string args;
+    std::string said;
+  } cases[] = {
+      {"export --school 'C:\\MIRSAL' " + longWord, "transhorvex: orden o argumento desconocido: xxx"},
+      {longWord, "transhorvex: orden desconocida: xxx"},
+      {"help " + longWord, "transhorvex: orden desconocida: xxx"},
+      {"show --format " + longWord + " a.dbf", "transhorvex: --format"},
+      {"export --school 'C:\\MIRSAL' --" + longWord, "transhorvex: argumento no esperado: --xxx"},
+      {"import --school 'C:\\MIRSAL' --dni " + longWord, "transhorvex: --dni: se espera ABREV=NUMERO"},
+      {"import --school 'C:\\MIRSAL' --hour 1=" + longWord, "transhorvex: --hour"},
+      {"horario --school 'C:\\MIRSAL' --room x --group " + longWord, "transhorvex: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 60));
+    const CommandRun r = th::test::runCli(prefix.root(), c.args);
+    EXPECT_EQ(r.status, 2) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 300);
+    if (r.err.find("xxx") != std::string::npos) {
+      EXPECT_NE(r.err.find("xxx... (600"), std::string::npos) << r.err.substr(0, 300);
+    }
+  }
 }
 
 // A full disk behind stdout: the command fails instead of ending as done.

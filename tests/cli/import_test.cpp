@@ -154,7 +154,7 @@ TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
 
 TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
   // Period 5 cleared while the solution uses it: asked about, written with --force.
-  const std::string answers = dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=-", centres[1]);
+  const std::string answers = dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=- --hour 2=9:10-10:05", centres[1]);
   const CommandRun refused = run(import(answers));
   EXPECT_EQ(refused.status, 5) << refused.err;
   EXPECT_NE(refused.err.find(fmt::format(
@@ -166,8 +166,9 @@ TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
   const CommandRun r = run(import(answers + " --force"));
   ASSERT_EQ(r.status, 0) << r.err;
   // The second centre's template starts at 08:15 (after the first's 08:00).
+  // Times are stored as written: H:MM as H:MM.
   std::map<std::string, std::pair<std::string, std::string>> expected = {
-      {"1", {"08:15", "09:10"}}, {"3", {"09:00", "09:55"}}, {"5", {"", ""}}};
+      {"1", {"08:15", "09:10"}}, {"2", {"9:10", "10:05"}}, {"3", {"09:00", "09:55"}}, {"5", {"", ""}}};
   std::set<std::string> seen;
   for (const Record& p : readTable(fs, "C:\\MIRSAL\\horprof.dbf")) {
     EXPECT_EQ(p.at("CODCEN"), centres[1]);
@@ -177,7 +178,7 @@ TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
     EXPECT_EQ(p.at("HORAD"), it->second.first) << it->first;
     EXPECT_EQ(p.at("HORAH"), it->second.second) << it->first;
   }
-  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen.size(), 4u);
   for (const Record& g : readTable(fs, "C:\\MIRSAL\\horgrup.dbf"))
     if (g.at("NUMHORA") == "3") {
       EXPECT_EQ(g.at("HORDIADES") + "-" + g.at("HORDIAHAS"), "09:00-09:55");
@@ -219,15 +220,17 @@ TEST_F(ImportCommandTest, StopsAndTouchesNothing) {
       {"--hour 0=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
       {"--hour 21=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
       {"--hour 3=08:00", 2, "--hour: se espera N=INICIO-FINAL"},
-      // A time is empty or HH:MM from 00:00 to 23:59; the message names the period.
+      // A time is empty, H:MM or HH:MM from 0:00 to 23:59; the message names the period.
       {"--hour 3=08:00:00-09:00", 2,
-       "--hour: hora de clase 3: '08:00:00' tiene m\u00e1s de 5 caracteres: una hora se escribe HH:MM"},
+       "--hour: hora de clase 3: '08:00:00' tiene m\u00e1s de 5 caracteres: una hora se escribe H:MM o HH:MM"},
       {"--hour 4=15:22:30-16:12:30", 2, "hora de clase 4: '15:22:30' tiene m\u00e1s de 5 caracteres"},
       {"--hour 3=xx-yy", 2,
-       "--hour: hora de clase 3: 'xx' no es una hora: una hora se escribe HH:MM (de 00:00 a 23:59)"},
+       "--hour: hora de clase 3: 'xx' no es una hora: una hora se escribe H:MM o HH:MM (de 0:00 a 23:59)"},
       {"--hour 3=25:99-10:00", 2, "hora de clase 3: '25:99' no es una hora"},
       {"--hour 7=08:00-24:00", 2, "hora de clase 7: '24:00' no es una hora"},
-      {"--hour 3=08:00-9:55", 2, "hora de clase 3: '9:55' no es una hora"},
+      {"--hour 3=8:5-9:55", 2, "hora de clase 3: '8:5' no es una hora"},
+      {"--hour 3=08:00-955", 2, "hora de clase 3: '955' no es una hora"},
+      {"--hour 3=08:00-009:55", 2, "hora de clase 3: '009:55' tiene m\u00e1s de 5 caracteres"},
       {"--hour x=08:00-09:00", 2, "--hour: se espera N=INICIO-FINAL"},
   };
   for (const Case& c : cases) {

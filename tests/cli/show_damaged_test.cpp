@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/cli_run.h"
 #include "support/raw_table.h"
@@ -79,6 +80,55 @@ TEST(ShowDamaged, OddValuesAreShownAndSaidOnStderr) {
        {"ALUM.DBF: la cabecera dice 1 registros, pero el archivo tiene sitio para 2; se leen 1",
         "ALUM.DBF: el campo NACIDO del registro 1 no es una fecha v\u00e1lida ('NotAYear'); se lee vac\u00edo"})
     EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
+}
+
+// Damage that other dBase readers pass over: `show` reads what they read and
+// says on stderr what it skipped or doubts, naming the file.
+TEST(ShowDamaged, SkippedRowsAndDoubtfulValuesAreSaid) {
+  using th::test::RawField;
+  const std::vector<RawField> fields{{"NOMBRE", 'C', 5}, {"HORAS", 'N', 6, 1}, {"ACTIVO", 'L', 1}};
+  const std::vector<std::string> rows{" Ana    12.5T", " Luis    3.0F", " Eva     7.0T",
+                                      " Pau     1.5F", " Rosa    2.0T", " Joan   10.0T"};
+  std::string eofInFlag = rawDBase3(fields, rows);
+  eofInFlag[std::size_t(32 + 32 * 3 + 1 + 13)] = '\x1A';  // where record 2 starts
+  const struct {
+    std::string name, bytes;
+    std::size_t rows;
+    std::string said;
+  } cases[] = {
+      {"eof-in-flag", eofInFlag, 1,
+       "T.DBF: marca de fin de archivo (0x1A) en lugar del registro 2; la cabecera dice 6 registros, se leen 1"},
+      {"byte-after-last", rawDBase3(fields, rows, {.eofMark = false}) + "Z", 6,
+       "T.DBF: el archivo tiene 1 bytes tras el \u00faltimo registro"},
+      {"part-of-a-record", rawDBase3(fields, rows, {.eofMark = false}) + " Mar", 6,
+       "T.DBF: el archivo tiene 4 bytes tras el \u00faltimo registro"},
+      {"byte-after-the-end-mark", rawDBase3(fields, rows) + "Z", 6,
+       "T.DBF: el archivo tiene 2 bytes tras el \u00faltimo registro, donde s\u00f3lo va la marca de fin; no se "
+       "leen"},
+      {"duplicated-name", rawDBase3({{"NOMBRE", 'C', 5}, {"HORAS", 'N', 6, 1}, {"nombre", 'L', 1}}, rows), 6,
+       "T.DBF: hay m\u00e1s de un campo llamado NOMBRE; por ese nombre se lee el primero (campo 1)"},
+      {"decimal-comma", rawDBase3(fields, {" Ana    12,5T", " Luis    3.0F"}), 2,
+       "T.DBF: el campo num\u00e9rico HORAS del registro 1 usa coma decimal ('12,5'); se lee como n\u00famero"},
+      {"logical-garbage", rawDBase3(fields, {" Ana    12.5T", " Luis    3.0X"}), 2,
+       "T.DBF: el campo l\u00f3gico ACTIVO del registro 2 no es T, F, Y, N ni ? ('X'); se lee vac\u00edo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.name);
+    const auto run = f.show(f.write("T.DBF", c.bytes));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out), 1 + c.rows) << run.out;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+  // The value read with a comma is the number meant.
+  Fixture f("comma-value");
+  const auto comma = f.show(f.write("T.DBF", rawDBase3(fields, {" Ana    12,5T"})));
+  EXPECT_NE(comma.out.find("\"HORAS\":12.5"), std::string::npos) << comma.out;
+  // A sound table, with its end mark, says nothing.
+  Fixture sound("sound");
+  const auto clean = sound.show(sound.write("T.DBF", rawDBase3(fields, rows)));
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.err, "");
 }
 
 }  // namespace

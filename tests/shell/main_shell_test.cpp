@@ -251,6 +251,32 @@ TEST_F(ShellTest, ExportByItsButtonWithTheNoticesAnswered) {
   EXPECT_EQ(view.boxes.size(), 4u);
 }
 
+// A school table whose rows the engine would skip: a notice naming the
+// school's file comes before the run writes anything, then the run goes on.
+TEST_F(ShellTest, RowsOfADamagedTableAreSaidBeforeTheExportGoesOn) {
+  start();
+  std::string bytes = fs.contents("C:\\HXTEMP\\VALENCIA\\profesor.dbf");
+  const auto get16 = [&](std::size_t at) {
+    return std::size_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+  };
+  bytes[get16(8) + get16(10)] = '\x1A';  // where record 2 starts
+  fs.put("C:\\HXTEMP\\VALENCIA\\profesor.dbf", bytes);
+  std::vector<std::size_t> stepsBeforeBox;
+  view.duringBox = [&] { stepsBeforeBox.push_back(view.progress.size()); };
+  shell->exportClicked();
+  ASSERT_EQ(view.boxes.size(), 3u) << view.boxes.back().text;
+  EXPECT_TRUE(startsWith(view.boxes[0].text, kDuration)) << view.boxes[0].text;
+  EXPECT_EQ(view.boxes[1].kind, BoxKind::Notice);
+  EXPECT_NE(view.boxes[1].text.find("C:\\MIRSAL\\profesor.dbf: marca de fin de archivo (0x1A) en lugar del registro 2"),
+            std::string::npos)
+      << view.boxes[1].text;
+  EXPECT_EQ(view.boxes[1].cursor, Cursor::Normal);
+  // Shown before the first step: nothing was written yet.
+  ASSERT_EQ(stepsBeforeBox.size(), 3u);
+  EXPECT_EQ(stepsBeforeBox[1], 0u);
+  EXPECT_TRUE(startsWith(view.boxes[2].text, kFinished)) << view.boxes[2].text;
+}
+
 TEST_F(ShellTest, AFailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   start();
   fs.remove("C:\\HXTEMP\\VALENCIA\\asignat.dbf");

@@ -106,14 +106,14 @@ TEST_F(ReviewControllerTest, NavigatorMovesAndIsEnabledAsTheCursorAllows) {
 TEST_F(ReviewControllerTest, TypedValuesGoIntoTheRowAndAreStoredWhenTheRowIsLeft) {
   ReviewController r(ReviewKind::Hours, plantilla);
   EXPECT_EQ(r.gridEntered(), std::nullopt);
-  EXPECT_EQ(r.setCell(2, 1, "09:10"), std::nullopt);
+  EXPECT_EQ(r.setCell(2, 1, "08:10"), std::nullopt);
   EXPECT_EQ(r.currentRow(), 2);
   EXPECT_TRUE(r.editing());
-  EXPECT_EQ(r.cell(2, 1), "09:10");
+  EXPECT_EQ(r.cell(2, 1), "08:10");
   EXPECT_EQ(stored(kPlantilla, 2, "HORAINI"), "08:00");  // pending
   // Another row stores it.
   EXPECT_EQ(r.setCell(3, 2, ""), std::nullopt);
-  EXPECT_EQ(stored(kPlantilla, 2, "HORAINI"), "09:10");
+  EXPECT_EQ(stored(kPlantilla, 2, "HORAINI"), "08:10");
   // Cancel drops the pending change of the row.
   EXPECT_EQ(r.press(Action::Cancel), std::nullopt);
   EXPECT_FALSE(r.editing());
@@ -142,6 +142,54 @@ TEST_F(ReviewControllerTest, RefusedTextsChangeNothingAndSayWhy) {
   ASSERT_TRUE(notANumber);
   EXPECT_NE(notANumber->find("12A"), std::string::npos) << *notANumber;
   EXPECT_EQ(teachers.cell(1, 0), "0");
+}
+
+// Times as schools write them: H:MM goes in as typed; what the user did not
+// change is not checked again (a template stored as "8:30" passes Salir);
+// a start after its end is refused where it is typed.
+TEST_F(ReviewControllerTest, TimesAsSchoolsWriteThemAndStartsBeforeEnds) {
+  {
+    th::table::Table t(fs);
+    t.setTableName(kPlantilla);
+    plantilla.Close();
+    t.Open();
+    t.Edit();
+    t.FieldByName("HORAINI").SetAsString("8:3");  // no time: as a damaged template may hold
+    t.Post();
+    t.Close();
+    plantilla.Open();
+  }
+  ReviewController r(ReviewKind::Hours, plantilla);
+  // The grid's editor hands back the cell's own text when it closes untouched.
+  EXPECT_EQ(r.setCell(0, 1, "8:3"), std::nullopt);
+  EXPECT_EQ(r.salir(), std::nullopt);
+  EXPECT_EQ(stored(kPlantilla, 0, "HORAINI"), "8:3");
+  // H:MM as typed.
+  EXPECT_EQ(r.setCell(1, 1, "8:30"), std::nullopt);
+  EXPECT_EQ(r.setCell(1, 2, "9:25"), std::nullopt);
+  EXPECT_EQ(r.salir(), std::nullopt);
+  EXPECT_EQ(stored(kPlantilla, 1, "HORAINI"), "8:30");
+  EXPECT_EQ(stored(kPlantilla, 1, "HORAFIN"), "9:25");
+  // A start after its end, or an end before its start, is refused where it
+  // is typed; the stored times stay.
+  const struct {
+    int column;
+    const char* typed;
+    const char* said;
+  } refusals[] = {{1, "10:00", "La hora de inicio (10:00) es posterior a la hora final (08:55)"},
+                  {2, "7:30", "La hora final (7:30) es anterior a la hora de inicio (08:00)"}};
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.typed);
+    const auto refused = r.setCell(2, c.column, c.typed);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind(c.said, 0), 0u) << *refused;
+    EXPECT_EQ(r.cell(2, 1) + "-" + r.cell(2, 2), "08:00-08:55");
+  }
+  // The end first, then the start: both go in (the pending end counts).
+  EXPECT_EQ(r.setCell(2, 2, "11:00"), std::nullopt);
+  EXPECT_EQ(r.setCell(2, 1, "10:00"), std::nullopt);
+  EXPECT_EQ(r.salir(), std::nullopt);
+  EXPECT_EQ(stored(kPlantilla, 2, "HORAINI") + "-" + stored(kPlantilla, 2, "HORAFIN"), "10:00-11:00");
 }
 
 TEST_F(ReviewControllerTest, EnterAndTabGoCellByCellAndLeaveAtTheEnds) {

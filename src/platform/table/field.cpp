@@ -97,19 +97,28 @@ bool Field::IsNull() const {
     case 'V': return false;  // an empty text is a value, the empty one
     case 'N':
     case 'F': {
-      bool bad;
-      return !codec::numericText(text(), &bad) && !bad;
+      bool bad, comma;
+      const bool empty = !codec::numericText(text(), &bad, &comma) && !bad;
+      if (comma) noteDecimalComma();
+      return empty;
     }
     case 'D':
     case 'T':
     case '@': return !storedDate();
-    case 'L': return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
+    case 'L':
+      // '?' and a blank are the empty logical; anything else is damage.
+      if (!(std::strchr("TtYyFfNn? ", p[0]) && p[0]))
+        table_->noteOddValue(index_, Table::OddValue::BadLogical,
+                             std::string_view(reinterpret_cast<const char*>(p), std::size_t(f.size)));
+      return !(std::strchr("TtYyFfNn", p[0]) && p[0]);
     case 'I': return !vfp_ && !codec::level7Integer(p);
     case '+': return !codec::level7Integer(p);
     case 'O': return !codec::level7Double(p);
     default: return isOpaque();
   }
 }
+
+void Field::noteDecimalComma() const { table_->noteOddValue(index_, Table::OddValue::DecimalComma, text()); }
 
 std::string_view Field::textOther() const {
   const FieldInfo& f = info();
@@ -167,8 +176,9 @@ std::optional<double> Field::number() const {
   switch (f.type) {
     case 'N':
     case 'F': {
-      bool bad;
-      auto v = codec::numericText(text(), &bad);
+      bool bad, comma;
+      auto v = codec::numericText(text(), &bad, &comma);
+      if (comma) noteDecimalComma();
       if (bad) throw Error(fmt::format(fmt::runtime(msg::kNotAFloat), text()), table_->placeOf(name()));
       return v;
     }

@@ -87,6 +87,8 @@ class Field {
  private:
   const std::uint8_t* bytes() const;
   std::string_view textOther() const;
+  // A number read with a comma as decimal point: said in the table's warnings.
+  void noteDecimalComma() const;
   void setAsStringOther(std::string_view value);
   std::string_view asStringViewOther(std::string& scratch) const;
   std::uint8_t* writableBytes();

@@ -80,8 +80,9 @@ bool plainDecimal(std::string_view t, double* out) {
   return true;
 }
 
-std::optional<double> numericText(std::string_view t, bool* bad) {
+std::optional<double> numericText(std::string_view t, bool* bad, bool* comma) {
   *bad = false;
+  if (comma) *comma = false;
   if (!t.empty() && t.front() == ' ')
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
@@ -89,11 +90,13 @@ std::optional<double> numericText(std::string_view t, bool* bad) {
   if (plainDecimal(t, &fast)) return fast;
   if (t.find_first_not_of('*') == std::string_view::npos) return std::nullopt;  // overflow marks
   // Some writers keep a comma as decimal point in numeric fields.
-  auto v = text::parseFloat(t, t.find(',') != std::string_view::npos ? ',' : '.');
+  const bool decimalComma = t.find(',') != std::string_view::npos;
+  auto v = text::parseFloat(t, decimalComma ? ',' : '.');
   if (!v) {
     *bad = true;
     return std::nullopt;
   }
+  if (comma) *comma = decimalComma;
   return v;
 }
 

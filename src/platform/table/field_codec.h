@@ -14,8 +14,9 @@ bool allBlank(const std::uint8_t* p, int size);
 bool allZero(const std::uint8_t* p, int size);
 
 // An N or F field: its number, nullopt when blank or overflowed ("****").
-// Throws nothing; *bad is set when the text is not a number.
-std::optional<double> numericText(std::string_view trimmed, bool* bad);
+// Throws nothing; *bad is set when the text is not a number, *comma (when
+// given) when it was read with a comma as decimal point.
+std::optional<double> numericText(std::string_view trimmed, bool* bad, bool* comma = nullptr);
 // The common case of the above, without allocation or locale: an optional
 // sign, digits and at most one '.', read exactly. False for anything else.
 bool plainDecimal(std::string_view text, double* out);

@@ -25,8 +25,8 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Share share, bool readOnly,
-                       std::vector<std::string>& warnings)
-    : path_(path), readOnly_(readOnly) {
+                       std::vector<std::string>& warnings, std::vector<std::string>& rowDoubts)
+    : path_(path), warnings_(&warnings), rowDoubts_(&rowDoubts), readOnly_(readOnly) {
   if (readOnly) {
     file_ = fs.openRead(path, share);
   } else {
@@ -59,11 +59,13 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
   count_ = header_.recordCount;
   if (room < count_) {
     count_ = std::uint32_t(room);
-    warnings.push_back(
-        fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount, count_, count_));
+    doubt(fmt::format(fmt::runtime(msg::kWarnShortFileFmt), baseName(path), header_.recordCount, count_, count_));
   }
   if (!header_.terminated) warnings.push_back(fmt::format(fmt::runtime(msg::kWarnNoTerminatorFmt), baseName(path)));
-  if (room > count_) noteExtraRecords(room, warnings);
+  if (room > count_)
+    noteExtraRecords(room);
+  else if (room == header_.recordCount)
+    noteTrailingBytes(size, room);
   onDisk_ = count_;
   // The window grows as reads need it, no further than this: a small table,
   // or one only appended to, never pays for a window it does not use.
@@ -73,12 +75,31 @@ RecordFile::RecordFile(files::FileSystem& fs, const std::string& path, files::Sh
 // Room for more records than the header counts is normal after the end mark
 // (writers leave old bytes there); without it, the count may be a lie. The
 // rows the header counts are read, as other dBase engines do, and that is said.
-void RecordFile::noteExtraRecords(std::uint64_t room, std::vector<std::string>& warnings) {
+void RecordFile::noteExtraRecords(std::uint64_t room) {
   std::uint8_t next = 0;
   file_->readAt(header_.recordOffset(count_ + 1), &next, 1);
   if (next == kEofMark) return;
-  warnings.push_back(
-      fmt::format(fmt::runtime(msg::kWarnCountShortFmt), baseName(path_), header_.recordCount, room, count_));
+  doubt(fmt::format(fmt::runtime(msg::kWarnCountShortFmt), baseName(path_), header_.recordCount, room, count_));
+}
+
+void RecordFile::doubt(std::string text) {
+  rowDoubts_->push_back(text);
+  warnings_->push_back(std::move(text));
+}
+
+// After the last record comes the end-of-file mark, or nothing; anything
+// else, less than a record, may be a record cut short, counted one too few,
+// or bytes of another file. It is not read, as other dBase readers do not
+// read it, and that is said.
+void RecordFile::noteTrailingBytes(std::uint64_t size, std::uint64_t room) {
+  const std::uint64_t end = header_.headerLength + room * header_.recordLength;
+  if (size <= end) return;
+  if (size == end + 1) {
+    std::uint8_t next = 0;
+    file_->readAt(end, &next, 1);
+    if (next == kEofMark) return;
+  }
+  doubt(fmt::format(fmt::runtime(msg::kWarnTrailingBytesFmt), baseName(path_), size - end));
 }
 
 RecordFile::~RecordFile() {
@@ -132,6 +153,7 @@ const std::uint8_t* RecordFile::readSlow(std::uint32_t recno) {
   lastRead_ = recno;
   if (record[0] == kEofMark && recno <= onDisk_ && !modified_) {
     // Some writers count records that were never written; the end mark says so.
+    doubt(fmt::format(fmt::runtime(msg::kWarnEofMarkFmt), baseName(path_), recno, header_.recordCount, recno - 1));
     count_ = onDisk_ = recno - 1;
     windowCount_ = std::min(windowCount_, onDisk_ >= windowFirst_ ? onDisk_ - windowFirst_ + 1 : 0);
     return nullptr;

@@ -20,10 +20,13 @@ namespace th::table {
 
 class RecordFile {
  public:
-  // Opens an existing table and checks its header. `warnings` receives what the
-  // reader had to skip (records beyond the end of a short file).
+  // Opens an existing table and checks its header. `warnings` (kept for the
+  // reads) receives what the reader had to skip or doubts: records beyond the
+  // end of a short file, a count the file's size contradicts, bytes after the
+  // last record, an end-of-file mark where a record should start.
+  // Those about rows (skipped, or a count in doubt) go to `rowDoubts` too.
   RecordFile(files::FileSystem& fs, const std::string& path, files::Share share, bool readOnly,
-             std::vector<std::string>& warnings);
+             std::vector<std::string>& warnings, std::vector<std::string>& rowDoubts);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -35,8 +38,9 @@ class RecordFile {
   std::uint32_t count() const { return count_; }
 
   // The bytes of record recno (1-based, <= count()); valid until the next call.
-  // A record whose flag byte is the end-of-file mark ends the table there: the
-  // count shrinks and nullptr is returned.
+  // A record whose flag byte is the end-of-file mark ends the table there, as
+  // other dBase readers end it: the count shrinks, the warnings say so and
+  // nullptr is returned.
   const std::uint8_t* read(std::uint32_t recno) {
     // The walk's common case: the record is in the window.
     if (recno - windowFirst_ < windowCount_) {
@@ -61,13 +65,17 @@ class RecordFile {
  private:
   static constexpr std::uint8_t kEndOfFileMark = 0x1A;
   const std::uint8_t* readSlow(std::uint32_t recno);
-  void noteExtraRecords(std::uint64_t room, std::vector<std::string>& warnings);
+  void noteExtraRecords(std::uint64_t room);
+  void noteTrailingBytes(std::uint64_t size, std::uint64_t room);
+  void doubt(std::string text);
   void flushAppends();
   void fillWindow(std::uint32_t recno, bool sequential);
   // The window, at least `bytes` long; growing it forgets the records it held.
   std::uint8_t* windowOf(std::size_t bytes);
 
   std::string path_;
+  std::vector<std::string>* warnings_;  // the table's, for what a read finds
+  std::vector<std::string>* rowDoubts_;
   std::unique_ptr<files::File> file_;
   TableHeader header_;
   std::vector<std::uint8_t> headerBytes_;

@@ -175,9 +175,10 @@ std::vector<TagInfo> Table::tags() const { return index_ ? index_->tags : std::v
 void Table::Open() {
   if (file_) return;
   warnings_.clear();
+  rowDoubts_.clear();
   oddFlagSaid_ = false;
   const files::Share share = exclusive_ ? files::Share::Exclusive : files::Share::Shared;
-  file_ = std::make_unique<RecordFile>(fs_, path(), share, readOnly_, warnings_);
+  file_ = std::make_unique<RecordFile>(fs_, path(), share, readOnly_, warnings_, rowDoubts_);
   // A table that fails to open stays closed, its files as they were: a later
   // Close must not rebuild an index this open could not read.
   try {
@@ -186,6 +187,7 @@ void Table::Open() {
     for (std::size_t i = 0; i < h.fields.size(); ++i)
       fields_.emplace_back(*this, int(i), h.fields[i], h.family == Family::VisualFoxPro);
     oddValuesSaid_.assign(fields_.size(), 0);
+    noteDuplicateFields();
     row_.assign(h.recordLength, ' ');
     openCompanions(h);
     setState(State::Browse);
@@ -195,6 +197,24 @@ void Table::Open() {
   } catch (...) {
     discardOpen();
     throw;
+  }
+}
+
+// Two fields of one name (other writers allow it): each is read by its
+// position, by the name only the first; said once per name.
+void Table::noteDuplicateFields() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].info().hidden) continue;
+    bool first = true;
+    for (std::size_t j = 0; j < i && first; ++j)
+      first = fields_[j].info().hidden || !text::equalsNoCase(fields_[j].name(), fields_[i].name());
+    if (!first) continue;
+    for (std::size_t j = i + 1; j < fields_.size(); ++j)
+      if (!fields_[j].info().hidden && text::equalsNoCase(fields_[j].name(), fields_[i].name())) {
+        warnings_.push_back(
+            fmt::format(fmt::runtime(msg::kWarnDuplicateFieldFmt), fileNameOf(path()), fields_[i].name(), i + 1));
+        break;
+      }
   }
 }
 
@@ -292,8 +312,8 @@ void Table::CreateTable() {
     fs_.remove(mdx);  // an index left from an earlier table of this name would lie
     return;
   }
-  std::vector<std::string> ignored;
-  RecordFile records(fs_, path(), files::Share::Exclusive, true, ignored);
+  std::vector<std::string> ignored, ignoredDoubts;
+  RecordFile records(fs_, path(), files::Share::Exclusive, true, ignored, ignoredDoubts);
   detail::writeIndex(fs_, mdx, baseNameOf(path()), tags, tagFields, records);
   records.close();
 }
@@ -613,9 +633,11 @@ void Table::noteOddValue(int field, OddValue kind, std::string_view stored) {
   if (recno == 0 || (said & std::uint8_t(kind))) return;
   said |= std::uint8_t(kind);
   const std::string& name = fields_[std::size_t(field)].name();
-  const char* format = kind == OddValue::Date        ? msg::kWarnBadDateFmt
-                       : kind == OddValue::Timestamp ? msg::kWarnBadTimestampFmt
-                                                     : msg::kWarnNulInNumberFmt;
+  const char* format = kind == OddValue::Date           ? msg::kWarnBadDateFmt
+                       : kind == OddValue::Timestamp    ? msg::kWarnBadTimestampFmt
+                       : kind == OddValue::NulInNumber  ? msg::kWarnNulInNumberFmt
+                       : kind == OddValue::DecimalComma ? msg::kWarnDecimalCommaFmt
+                                                        : msg::kWarnBadLogicalFmt;
   std::string shown;
   for (char c : stored) shown += std::uint8_t(c) < 0x20 ? '?' : c;
   warnings_.push_back(fmt::format(fmt::runtime(format), fileNameOf(path()), name, recno, shown));

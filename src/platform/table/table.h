@@ -150,10 +150,15 @@ class Table {
 
   // What the engine could not read or found odd (records beyond a short file,
   // a missing memo or index file, a missing header end mark, a record count
-  // the file's size contradicts; while rows are read: unreadable dates, NULs
-  // in numbers, deletion flags that are neither blank nor '*'). Empty for a
-  // sound table; grows while rows are read.
+  // the file's size contradicts, bytes after the last record, two fields of
+  // one name; while rows are read: an end-of-file mark where a record should
+  // start, unreadable dates and logicals, NULs in numbers, decimal commas,
+  // deletion flags that are neither blank nor '*'). Empty for a sound table;
+  // grows while rows are read.
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // Those of warnings() that say rows were skipped or their count is in
+  // doubt: what a run must not pass over in silence.
+  const std::vector<std::string>& rowDoubts() const { return rowDoubts_; }
   const TableHeader& header() const;
   std::vector<TagInfo> tags() const;
 
@@ -174,8 +179,10 @@ class Table {
   // and the record.
   std::string placeOf(std::string_view field) const;
   // A stored value that reads as empty because it cannot be read (a damaged
-  // date, NULs padding a number): said in warnings(), once per field and kind.
-  enum class OddValue : std::uint8_t { Date = 1, Timestamp = 2, NulInNumber = 4 };
+  // date, NULs padding a number, a logical that is no T, F, Y, N or ?), or
+  // that reads only as other writers meant it (a decimal comma): said in
+  // warnings(), once per field and kind.
+  enum class OddValue : std::uint8_t { Date = 1, Timestamp = 2, NulInNumber = 4, DecimalComma = 8, BadLogical = 16 };
   void noteOddValue(int field, OddValue kind, std::string_view stored);
 
  private:
@@ -191,6 +198,7 @@ class Table {
   const std::vector<std::size_t>& visibleRows();
   void endPeek(const std::uint8_t* saved);
   void noteOddFlag(std::uint32_t recno, std::uint8_t flag);
+  void noteDuplicateFields();
   void openCompanions(const TableHeader& h);
   void discardOpen();
   void blankRow();
@@ -212,6 +220,7 @@ class Table {
   std::unique_ptr<RecordFile> file_;
   std::vector<Field> fields_;
   std::vector<std::string> warnings_;
+  std::vector<std::string> rowDoubts_;       // those of warnings_ about rows
   std::vector<std::uint8_t> oddValuesSaid_;  // OddValue bits per field
   bool oddFlagSaid_ = false;
   std::uint32_t peekRecno_ = 0;

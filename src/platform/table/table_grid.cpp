@@ -49,8 +49,12 @@ std::optional<GridRefusal> TableGrid::setCell(int row, int column, const std::st
   }
   const GridColumn& c = columns_[std::size_t(column)];
   if (c.readOnly) return std::nullopt;
+  if (text == cell(row, column)) return std::nullopt;
   if (c.check) {
     if (std::optional<std::string> problem = c.check(text)) return GridRefusal{std::move(*problem), {}};
+  }
+  if (c.rowCheck) {
+    if (std::optional<std::string> problem = c.rowCheck(*this, row, text)) return GridRefusal{std::move(*problem), {}};
   }
   auto refused = guarded([&] {
     if (currentRow() != row) table_.MoveToRow(std::size_t(row));

@@ -20,6 +20,8 @@
 
 namespace th::table {
 
+class TableGrid;
+
 // One column of a grid. Texts in code page 1252.
 struct GridColumn {
   std::string field;
@@ -29,6 +31,9 @@ struct GridColumn {
   // Why a typed text cannot go into the field (code page 1252), or nothing
   // when it can; the field's own conversion is checked after this.
   std::function<std::optional<std::string>(const std::string&)> check = nullptr;
+  // Why a typed text (that passed `check`) cannot go with the rest of its row
+  // as the grid shows it (pending values included), or nothing.
+  std::function<std::optional<std::string>(const TableGrid&, int row, const std::string&)> rowCheck = nullptr;
 };
 
 // Why an action was refused: the error's text and detail (code page 1252).
@@ -61,9 +66,11 @@ class TableGrid {
   // outside the grid.
   std::string cell(int row, int column) const;
 
-  // A typed text: the check, then the cursor to the row (storing another
+  // A typed text: the checks, then the cursor to the row (storing another
   // row being edited), the row into edit and the field set. A read-only
-  // column takes nothing (and refuses nothing).
+  // column takes nothing (and refuses nothing), nor does a text that is the
+  // cell's as shown: only what the user changed is checked, so a value the
+  // table holds in a form the check would not take stays as it is.
   std::optional<GridRefusal> setCell(int row, int column, const std::string& text);
   // The cursor to a row, clamped to the rows there are.
   std::optional<GridRefusal> moveTo(int row);

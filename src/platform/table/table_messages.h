@@ -38,7 +38,16 @@ inline constexpr const char* kWarnNulInNumberFmt =
     "{}: el campo num\xE9rico {} del registro {} contiene bytes NUL ('{}'); se leen como espacios";
 inline constexpr const char* kWarnBadDeletionFlagFmt =
     "{}: el registro {} tiene una marca de borrado no v\xE1lida (0x{:02X}); se lee como vigente";
-inline constexpr const char* kWarnEofMarkFmt = "{}: fin de archivo en el registro {}; no se leen m\xE1s";
+inline constexpr const char* kWarnEofMarkFmt =
+    "{}: marca de fin de archivo (0x1A) en lugar del registro {}; la cabecera dice {} registros, se leen {}";
+inline constexpr const char* kWarnTrailingBytesFmt =
+    "{}: el archivo tiene {} bytes tras el \xFAltimo registro, donde s\xF3lo va la marca de fin; no se leen";
+inline constexpr const char* kWarnDuplicateFieldFmt =
+    "{}: hay m\xE1s de un campo llamado {}; por ese nombre se lee el primero (campo {})";
+inline constexpr const char* kWarnDecimalCommaFmt =
+    "{}: el campo num\xE9rico {} del registro {} usa coma decimal ('{}'); se lee como n\xFAmero";
+inline constexpr const char* kWarnBadLogicalFmt =
+    "{}: el campo l\xF3gico {} del registro {} no es T, F, Y, N ni ? ('{}'); se lee vac\xEDo";
 inline constexpr const char* kWarnMissingMemoFmt = "{}: falta el archivo de memos {}; los campos memo no se leen";
 inline constexpr const char* kWarnMissingIndexFmt =
     "{}: falta el \xEDndice de producci\xF3n {}; la tabla se lee en el orden de grabaci\xF3n";

@@ -22,6 +22,12 @@ inline constexpr const char* kIoErrorFmt = "Error de E/S {}";               // a
 // Working copy.
 inline constexpr const char* kSchoolFolderIsWorkingFolder =
     "La carpeta de datos del centro no puede ser la carpeta de trabajo C:\\HXTEMP\\VALENCIA";
+// Tables of the school whose rows are read with a doubt; one line per table
+// and finding follows.
+inline constexpr const char* kRowDoubtsNotice =
+    "Atenci\xF3n: algunas tablas del centro est\xE1n da\xF1"
+    "adas. Se leen como las leen otros programas de dBase, pero puede que falten filas o que sobren; "
+    "conviene revisarlas en MIRSAL:";
 // A second run while another holds the exchange folder (the window, the batch
 // command, or another copy of either).
 inline constexpr const char* kExchangeFolderInUse =

@@ -395,7 +395,9 @@ TEST(DamagedTable, StoredNumbersReadAsTheirText) {
       t.Next();
     }
   }
-  EXPECT_TRUE(t.warnings().empty());
+  // The comma is read as other writers meant it, and said once.
+  EXPECT_EQ(t.warnings(), (std::vector<std::string>{"NUM.DBF: el campo num\xE9rico NUM del registro 17 usa coma "
+                                                    "decimal ('1,5'); se lee como n\xFAmero"}));
   // Text that is no number is refused whichever way it is read.
   fs.put("C:\\D\\BAD.DBF", rawDBase3({{"NUM", 'N', 12}}, {"          1 2", "  1.2.3      ", "          --1"}));
   Table bad(fs);
