@@ -36,6 +36,7 @@
 #include "platform/files/host_file_system.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_console.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -52,8 +53,6 @@ std::string programPath(const std::string& argument) {
 }
 
 using th::cli::kProgramName;
-
-constexpr const char* kVersion = "1.0.0";
 
 // A validator for CLI11 from one of the import command's parsers.
 template <typename Parse>
@@ -236,7 +235,7 @@ int runProgram(int argc, char** argv) {
 
   CLI::App app{"TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex", kProgramName};
   th::cli::speakSpanish(app);
-  app.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, kVersion),
+  app.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, th::kVersion),
                        "Muestra la versi\u00f3n y termina");
   app.require_subcommand(1);
   Commands commands;

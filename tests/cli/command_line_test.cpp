@@ -12,6 +12,7 @@
 
 #include "demo_school.h"
 #include "platform/files/host_file_system.h"
+#include "platform/version.h"
 #include "support/cli_run.h"
 #include "support/wine_prefix.h"
 
@@ -80,7 +81,8 @@ TEST(CommandLineTest, HelpAndVersion) {
   EXPECT_NE(th::test::runCli(prefix.root(), "--help").out.find("\u00d3rdenes:\n  show"), std::string::npos);
   const CommandRun version = th::test::runCli(prefix.root(), "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("transhorvex ", 0), 0u) << version.out;
+  // The build's one version number (the CMake project's).
+  EXPECT_EQ(version.out, fmt::format("transhorvex {} (TransHorvexValencia)\n", th::kVersion));
 }
 
 // A full disk behind stdout: the command fails instead of ending as done.
