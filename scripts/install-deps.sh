@@ -15,6 +15,9 @@ packages=(
   clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes for the fuzz targets
   g++-mingw-w64-x86-64-posix # the Windows programs (cmake/mingw-w64.cmake)
   wine wine64 xvfb xauth     # their tests, under Wine (a display for wineboot)
+  python3-markdown           # the guide's HTML page (scripts/guide-html.py)
+  help2man lintian           # the .deb: transhorvex's manual page, and its check
+  wixl zip unzip             # the Windows installer (MSI) and the portable ZIP
 )
 missing=()
 for p in "${packages[@]}"; do
