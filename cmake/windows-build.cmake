@@ -3,6 +3,9 @@
 # NOMINMAX keeps <windows.h> from defining min and max over std::min and
 # std::max; _POSIX_THREAD_SAFE_FUNCTIONS gives localtime_r, as <pthread.h>
 # would (same value, so the two never disagree).
+# The programs' version resources (src/win32/version.rc.in) go through windres.
+enable_language(RC)
+
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
 # The libraries: CLI11, nlohmann-json and fmt are used

@@ -16,6 +16,9 @@ packages=(
   g++-mingw-w64-x86-64-posix # the Windows programs (cmake/mingw-w64.cmake)
   wine wine64 xvfb xauth     # their tests, under Wine (a display for wineboot)
   fet                        # fet-cl, the timetable generator of `transhorvex generar` and its tests
+  python3-markdown           # the guide's HTML page (scripts/guide-html.py)
+  help2man lintian           # the .deb: transhorvex's manual page, and its check
+  wixl zip unzip             # the Windows installer (MSI) and the portable ZIP
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,12 +8,12 @@
 #include "cli/commands.h"
 #include "cli/school_folder.h"
 #include "cli/spanish_parser.h"
+#include "platform/version.h"
 #include "platform/text/cp1252.h"
 
 namespace th::cli {
 namespace {
 
-constexpr const char* kVersion = "1.0.0";
 
 // A validator for CLI11 from one of the import command's parsers.
 template <typename Parse>
@@ -66,7 +66,7 @@ ImportOptions ImportArguments::options(files::HostFileSystem& fs) const {
 BatchCommandLine::BatchCommandLine()
     : app_("TransHorvexValencia: intercambio de datos entre MIRSAL y Horvex", kProgramName) {
   speakSpanish(app_);
-  app_.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, kVersion),
+  app_.set_version_flag("--version", fmt::format("{} {} (TransHorvexValencia)", kProgramName, th::kVersion),
                         "Muestra la versi\u00f3n y termina");
   app_.require_subcommand(1);
 

@@ -11,6 +11,7 @@
 #include "platform/text/box_text.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/line_breaks.h"
+#include "platform/version.h"
 #include "report/timetable_report.h"
 #include "shell/command_line.h"
 #include "shell/ini_file.h"
@@ -232,7 +233,7 @@ void MainShell::Button1Click() {
   const std::string helpFile = helpFileOnDriveOf(directory_);
   const std::optional<std::string> host = drives_.toHost(helpFile);
   if (!host || !fs_.fileExists(helpFile)) {
-    notice(fmt::format(fmt::runtime(kHelpFileMissingFmt), helpFile));
+    notice(fmt::format(fmt::runtime(kHelpFileMissingFmt), helpFile, th::kVersion));
     return;
   }
   if (const std::optional<std::string> problem = view_.openHelp(*host)) notice(*problem);

@@ -21,7 +21,9 @@ inline constexpr const char* kParentWindowMissingFmt =
 
 // Help: the compiled help file lies on the drive of the school data folder.
 inline constexpr const char* kHelpFile = "\\HORVEX8\\MIRSAL.chm";
-inline constexpr const char* kHelpFileMissingFmt = "No se encuentra el archivo de ayuda {}";
+// The notice names the program's version too: what a school quotes when it
+// asks for help (the window's caption stays as the generator knows it).
+inline constexpr const char* kHelpFileMissingFmt = "No se encuentra el archivo de ayuda {}\nTransHorvexValencia {}";
 
 // The timetable report offered after an import (standalone mode).
 inline constexpr const char* kOfferReportFmt =

@@ -26,6 +26,7 @@
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/grid_driver.h"
 #include "platform/ui/look.h"
+#include "platform/version.h"
 #include "support/wine_prefix.h"
 
 namespace {
@@ -431,7 +432,8 @@ TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhichFileIsMissing) {
   ASSERT_EQ(boxes.seen.size(), 2u);
   for (const SeenBox& box : boxes.seen) {
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(box.text, "No se encuentra el archivo de ayuda C:\\HORVEX8\\MIRSAL.chm");
+    EXPECT_EQ(box.text, QString("No se encuentra el archivo de ayuda C:\\HORVEX8\\MIRSAL.chm\nTransHorvexValencia ") +
+                            th::kVersion);
   }
 }
 

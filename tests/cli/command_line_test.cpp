@@ -12,6 +12,7 @@
 
 #include "demo_school.h"
 #include "platform/files/host_file_system.h"
+#include "platform/version.h"
 #include "support/cli_run.h"
 #include "support/wine_prefix.h"
 
@@ -84,7 +85,8 @@ TEST(CommandLineTest, HelpAndVersion) {
   EXPECT_NE(importHelp.find("--hour 1=8:30-9:25 --hour 2=9:25-10:20"), std::string::npos) << importHelp;
   const CommandRun version = th::test::runCli(prefix.root(), "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("transhorvex ", 0), 0u) << version.out;
+  // The build's one version number (the CMake project's).
+  EXPECT_EQ(version.out, fmt::format("transhorvex {} (TransHorvexValencia)\n", th::kVersion));
 }
 
 // An argument of any length is refused like a short one, and what the

@@ -10,6 +10,7 @@
 
 #include "data/export_origin.h"
 #include "platform/files/file_error.h"
+#include "platform/version.h"
 #include "scripted_view.h"
 #include "support/school_fixture.h"
 #include "support/solution_from_export.h"
@@ -393,7 +394,9 @@ TEST_F(ShellTest, HelpOpensTheFileOnTheFolderDrive) {
   shell->helpRequested();
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].kind, BoxKind::Notice);
-  EXPECT_EQ(view.boxes[0].text, "No se encuentra el archivo de ayuda C:\\HORVEX8\\MIRSAL.chm");
+  EXPECT_EQ(
+      view.boxes[0].text,
+      std::string("No se encuentra el archivo de ayuda C:\\HORVEX8\\MIRSAL.chm\nTransHorvexValencia ") + th::kVersion);
   EXPECT_TRUE(view.helpOpened.empty());
 
   fs.put("C:\\HORVEX8\\MIRSAL.chm", "ayuda");
