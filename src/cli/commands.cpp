@@ -42,6 +42,7 @@ void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const 
   data::RunState state;
   exporting::Exportador run(fs, tables, ui, state);
   run.setLanguage(language);
+  run.setSchoolFolder(schoolFolder);
   run.BExportarClick();
   for (const char* name : exporting::kExportTables) {
     table::Table t(fs);

@@ -32,6 +32,9 @@ class Exportador {
   // The text of the language box: "CASTELLANO" picks the Castilian subject
   // names, anything else the Valencian ones. Code page 1252.
   void setLanguage(std::string text) { language_ = std::move(text); }
+  // The school data folder the working copy was made from, named by the
+  // completion message.
+  void setSchoolFolder(std::string folder) { schoolFolder_ = std::move(folder); }
 
   // The whole run: the notice, the seven steps, "Proceso finalizado", and in
   // embedded mode the window closed. The steps write their tables aside
@@ -66,6 +69,7 @@ class Exportador {
   data::UserInterface& ui_;
   data::RunState& state_;
   std::string language_ = "VALENCI\xC1";
+  std::string schoolFolder_;
 };
 
 }  // namespace th::exporting
