@@ -1,11 +1,15 @@
 // The look of the main window: panels, labels and controls at their pixel
 // positions (96 dots per inch), with their texts, fonts, colours and tab order.
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 #include "app/export_datos.h"
@@ -46,6 +50,34 @@ void setTextColour(QWidget* widget, const QColor& colour) {
   palette.setColor(QPalette::Text, colour);
   palette.setColor(QPalette::ButtonText, colour);
   widget->setPalette(palette);
+}
+
+// An editable box shows a chosen item whole only when it fits beside the
+// arrow; otherwise its edit scrolls to the end ("ASTELLANO"). The stand-ins
+// for MS Sans Serif are wider than it, so the box's font is narrowed (a
+// horizontal stretch, the height kept) until the widest item fits.
+void fitItems(QComboBox* box) {
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  // The edit keeps a margin of 2 pixels on each side and room for its cursor
+  // and the glyphs' overhangs.
+  const int room = field.width() - 2 * 2 - 3;
+  QFont font = box->font();
+  const auto widest = [&] {
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (int i = 0; i < box->count(); ++i) width = std::max(width, metrics.horizontalAdvance(box->itemText(i)));
+    return width;
+  };
+  const int natural = widest();
+  if (natural <= room) return;
+  for (int stretch = 100 * room / natural; stretch >= 50; --stretch) {
+    font.setStretch(stretch);
+    if (widest() <= room) break;
+  }
+  box->setFont(font);
 }
 
 QLabel* label(QWidget* parent, const char* text, QRect geometry, const QFont& font, const QColor& colour, bool wrap) {
@@ -119,8 +151,9 @@ void TExportarDatos::buildBottomPanel() {
   Button1 = new QPushButton(ui::fromCp1252(kHelpButton), Draw3D1);
   Button1->setGeometry(312, 118, 75, 21);
   Button1->setAutoDefault(false);
-  // The step a run is at, shown only while it works.
-  LabelProgreso = label(Draw3D1, "", QRect(304, 152, 285, 16), arial(11, true), kBlue, false);
+  // The step a run is at while it works; between runs, what the school
+  // folder lacks (two lines, down to the panel's foot).
+  LabelProgreso = label(Draw3D1, "", QRect(304, 152, 285, 28), arial(11, true), kBlue, true);
   LabelProgreso->hide();
 }
 
@@ -144,6 +177,7 @@ void TExportarDatos::buildExportPanel() {
   ComboBoxValCast->setPalette(white);
   ComboBoxValCast->addItems({ui::fromCp1252(kValencian), ui::fromCp1252(kCastilian)});
   ComboBoxValCast->setEditText(ui::fromCp1252(kValencian));
+  fitItems(ComboBoxValCast);
   BExportar = okButton(Draw3D2, QRect(71, 90, 89, 25));
 }
 

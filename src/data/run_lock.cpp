@@ -13,7 +13,10 @@ RunLock::RunLock(files::FileSystem& fs) {
   try {
     file_ = fs.create(kRunLockPath, files::Share::Exclusive);
   } catch (const files::FileError& e) {
-    if (e.code() == files::kSharingViolation) throw Error(msg::kExchangeFolderInUse, kExchangeFolder);
+    // Whoever holds the file is another run: this program on the other side
+    // of Wine shows as another program's lock (access denied on Linux, a
+    // locked range, 33, on Windows). The message names the folder itself.
+    if (e.heldByAnother()) throw Error(msg::kExchangeFolderInUse);
     throw;
   }
 }

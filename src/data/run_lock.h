@@ -22,8 +22,9 @@ inline constexpr const char* kRunLockPath = "C:\\HXTEMP\\TRANSHORVEX.LCK";
 class RunLock {
  public:
   // Takes the lock, creating the exchange folder when it is missing. When
-  // another run holds it, throws at once msg::kExchangeFolderInUse naming the
-  // exchange folder; other failures of the file layer go through as they are.
+  // another run holds it (this program or its other build, across Wine),
+  // throws at once msg::kExchangeFolderInUse; other failures of the file
+  // layer go through as they are.
   explicit RunLock(files::FileSystem& fs);
   // Takes the lock as above, then finishes or undoes what a run killed half
   // way left behind (recoverInterruptedRuns) and tells the user, one notice

@@ -9,6 +9,7 @@
 #include "data/working_copy.h"
 #include "platform/files/dos_path.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/messages.h"
 
 namespace th::data {
 namespace {
@@ -46,7 +47,7 @@ std::optional<std::string> schoolSourceOf(const std::string& workingPath, const 
   // A component names its table without extension ("horprof").
   if (name.find('.') == std::string::npos) name += ".dbf";
   for (const WorkingFile& f : workingFiles())
-    if (text::equalsNoCase(name, f.name)) return schoolFolder + "\\" + std::string(f.name);
+    if (text::equalsNoCase(name, f.name)) return schoolFile(schoolFolder, f.name);
   return std::nullopt;
 }
 
@@ -62,16 +63,40 @@ Error namingSchoolFile(const Error& error, const std::string& schoolFolder) {
   for (const WorkingFile& f : workingFiles()) {
     if (f.component.empty() || !text.starts_with(std::string(f.component) + ": ")) continue;
     const std::string working = std::string(kWorkingFolder) + "\\" + std::string(f.name);
-    return withFile(f.component, fmt::format(kCopiedFromFmt, working, schoolFolder + "\\" + std::string(f.name)));
+    return withFile(f.component, fmt::format(kCopiedFromFmt, working, schoolFile(schoolFolder, f.name)));
   }
   if (text.starts_with(std::string(kSolucComponent) + ": ")) return withFile(kSolucComponent, kSolucFile);
   if (!detail.empty()) {
     // The file is the detail's first line; lines a run added after it stay.
     const std::size_t end = std::min(detail.find('\n'), detail.size());
-    if (const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder))
-      return Error(error.what(), fmt::format(kCopiedFromFmt, detail.substr(0, end), *source) + detail.substr(end));
+    if (const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder)) {
+      // The working file as the copy names it, whatever letters the engine used.
+      const std::string working = std::string(kWorkingFolder) + source->substr(source->rfind('\\'));
+      return Error(error.what(), fmt::format(kCopiedFromFmt, working, *source) + detail.substr(end));
+    }
   }
   return error;
+}
+
+Error namingSchoolFile(files::FileSystem& fs, const Error& error, const std::string& schoolFolder,
+                       const std::string& wayOut) {
+  if (error.what() == std::string_view(msg::kFileNotFound) && !error.detail().empty()) {
+    const std::string& detail = error.detail();
+    const std::size_t end = std::min(detail.find('\n'), detail.size());
+    const auto source = schoolSourceOf(detail.substr(0, end), schoolFolder);
+    if (source && !fs.fileExists(*source)) {
+      return Error(error.what(), *source + "\n" +
+                                     fmt::format(fmt::runtime(msg::kSchoolTableMissingFmt), schoolFolder, wayOut) +
+                                     detail.substr(end));
+    }
+  }
+  return namingSchoolFile(error, schoolFolder);
+}
+
+std::string schoolFile(const std::string& schoolFolder, std::string_view name) {
+  std::string path = schoolFolder;
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + std::string(name);
 }
 
 }  // namespace th::data

@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/error.h"
+#include "platform/files/file_system.h"
 
 namespace th::data {
 
@@ -21,5 +23,15 @@ std::optional<std::string> schoolSourceOf(const std::string& workingPath, const 
 // component's name in front of the text gives way to its file in the detail
 // (SOLUC's component, to C:\HXTEMP\SOLUC.DBF).
 Error namingSchoolFile(const Error& error, const std::string& schoolFolder);
+// As above, and when the file is missing from the school folder too (a folder
+// without MIRSAL's tables), the error names the school's file alone and adds a
+// line saying so, with wayOut: how to choose the school's folder where the run
+// was started (code page 1252).
+Error namingSchoolFile(files::FileSystem& fs, const Error& error, const std::string& schoolFolder,
+                       const std::string& wayOut);
+
+// The school's file name in schoolFolder: "C:\MIRSAL\centro.dbf", and
+// "C:\centro.dbf" for the root of a drive.
+std::string schoolFile(const std::string& schoolFolder, std::string_view name);
 
 }  // namespace th::data

@@ -16,7 +16,12 @@ inline constexpr const char* kPreviousExportKept =
 inline constexpr const char* kExportNotRestored =
     "La exportaci\xF3n ha fallado al reemplazar las tablas de C:\\HXTEMP y no se han podido volver a poner las "
     "anteriores; se arreglar\xE1 al volver a empezar";
-// The completion message's list of the tables written (export_summary.h).
+// The completion message (export_summary.h): the school data folder the
+// tables were read from, so the user sees which school the generator is about
+// to work on, then the tables written.
+inline constexpr const char* kSchoolFolderReadFmt =
+    "Datos le\xED"
+    "dos de la carpeta de datos del centro {}";
 inline constexpr const char* kTablesWrittenFmt = "Tablas escritas en {}:";
 inline constexpr const char* kTableRowsFmt = "\n{}: {} filas";
 inline constexpr const char* kTableUnreadableFmt = "\n{}: no se puede leer ({})";

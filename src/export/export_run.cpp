@@ -43,7 +43,7 @@ void Exportador::BExportarClick() {
   // only once every step has finished.
   state_.Transformado = 1;
   ui_.busy(false);
-  ui_.notice(completionText(fs_));
+  ui_.notice(completionText(fs_, schoolFolder_));
   if (state_.NumParametros == 2) ui_.closeMainWindow();
 }
 

@@ -35,8 +35,9 @@ class Exportador {
   void setLanguage(std::string text) { language_ = std::move(text); }
   // The school data folder the working copy was made from (code page 1252):
   // recorded beside the tables (data/export_origin.h) with the centres of
-  // the working copy, so that the import can tell another school's solution,
-  // and what the run says about the school's tables names their files there.
+  // the working copy, so that the import can tell another school's solution;
+  // what the run says about the school's tables names their files there, and
+  // the completion message names it.
   void setSchoolFolder(std::string folder) { schoolFolder_ = std::move(folder); }
 
   // The whole run: the notice, a notice naming the school's tables whose rows

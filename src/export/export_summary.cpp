@@ -9,9 +9,11 @@
 
 namespace th::exporting {
 
-std::string completionText(files::FileSystem& fs) {
+std::string completionText(files::FileSystem& fs, const std::string& schoolFolder) {
   std::string text = msg::kProcessFinished;
-  text += fmt::format("\n\n{}", fmt::format(fmt::runtime(msg::kTablesWrittenFmt), kExchangeFolder));
+  text += "\n\n";
+  if (!schoolFolder.empty()) text += fmt::format(fmt::runtime(msg::kSchoolFolderReadFmt), schoolFolder) + "\n";
+  text += fmt::format(fmt::runtime(msg::kTablesWrittenFmt), kExchangeFolder);
   for (const char* name : kExportTables) {
     const std::string file = fmt::format("{}.DBF", name);
     try {

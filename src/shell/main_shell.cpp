@@ -8,6 +8,7 @@
 #include "data/working_copy.h"
 #include "export/export_run.h"
 #include "import/import_run.h"
+#include "platform/files/file_error.h"
 #include "platform/text/box_text.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/line_breaks.h"
@@ -49,7 +50,12 @@ void MainShell::FormCreate() {
     applyStartMode(parseCommandLine(options_.parameters));
     prepareWorkingCopy();
     setDirectory(kDefaultSchoolFolder);
+    // The working copy now is C:\MIRSAL's, made above or by the change of
+    // folder; a start-up stopped before this point leaves the window without
+    // a school folder, and the runs refuse until one is opened.
+    schoolFolder_ = directory_;
     view_.showFolderText(directory_);
+    showFolderStatus();
     fillCentres();
   });
 }
@@ -64,9 +70,17 @@ void MainShell::applyStartMode(const StartMode& mode) {
 }
 
 bool MainShell::closing() {
-  // The title bar's close and Alt+F4 wait for the run's end; the run itself
-  // may close the window.
-  if (running_ && !runCloses_) return false;
+  // The title bar's close and Alt+F4 wait for the run's end, saying so once
+  // however often they are asked meanwhile; the run itself may close the
+  // window.
+  if (running_ && !runCloses_) {
+    if (!waitSaid_) {
+      waitSaid_ = true;
+      notice(kWaitForTheRun);
+      waitSaid_ = false;
+    }
+    return false;
+  }
   bool failed = false;
   guarded([&] {
     try {
@@ -95,13 +109,38 @@ void MainShell::closeClicked() { view_.closeWindow(); }
 // --- the folder list ------------------------------------------------------
 
 void MainShell::openFolder(const std::string& folder) {
-  guarded([&] { setDirectory(folder); });
+  guarded([&] {
+    // The folder the list is at, opened again after its copy was refused or
+    // failed (another run held C:\HXTEMP, a table was locked): copied now.
+    const std::string canonical = canonicalFolder(folder, drives_.currentDrive()).value_or(folder);
+    if (schoolFolder_.empty() && sameFolderName(canonical, directory_)) {
+      showFolderList(listFolder(directory_));
+      ListaDirectoriosChange();
+      return;
+    }
+    setDirectory(folder);
+  });
+}
+
+std::vector<FolderListEntry> MainShell::listFolder(const std::string& folder) {
+  try {
+    return folderListEntries(fs_, folder);
+  } catch (const files::FileError&) {
+    // A folder that is not there (C:\MIRSAL on a machine whose school data
+    // is elsewhere, a folder removed meanwhile): say so and how to go on,
+    // rather than the file layer's "invalid file name". A drive's root keeps
+    // the file layer's reason (a drive not ready).
+    const std::optional<files::DosPathParts> parts = files::splitDosPath(folder, drives_.currentDrive());
+    if (parts && !parts->names.empty() && !fs_.directoryExists(folder))
+      throw Error(fmt::format(fmt::runtime(kSchoolFolderMissingFmt), folder));
+    throw;
+  }
 }
 
 void MainShell::setDirectory(const std::string& folder) {
   const std::string canonical = canonicalFolder(folder, drives_.currentDrive()).value_or(folder);
   if (sameFolderName(canonical, directory_)) return;
-  const std::vector<FolderListEntry> entries = folderListEntries(fs_, canonical);
+  const std::vector<FolderListEntry> entries = listFolder(canonical);
   directory_ = canonical;
   driveFolders_.remember(directory_);
   showFolderList(entries);
@@ -127,13 +166,18 @@ void MainShell::chooseDrive(char drive) {
 
 void MainShell::ListaDirectoriosChange() {
   view_.showFolderText(directory_);
+  // The working copy is replaced: until its copy is whole the window has no
+  // school folder to run on.
+  schoolFolder_.clear();
   // The centre list follows the working copy of centro, also when the copy
   // failed half way: an import must never name another school's centre.
-  // A folder without centro (one passed on the way down) empties the list
-  // without a word, as the copy passes over the tables a folder lacks.
+  // A folder without centro (one passed on the way down) empties the list,
+  // as the copy passes over the tables a folder lacks; the status line says
+  // why.
   try {
     prepareWorkingCopy();
   } catch (const Error&) {
+    showStatus({});
     try {
       fillCentres(true);
     } catch (const Error&) {
@@ -141,7 +185,26 @@ void MainShell::ListaDirectoriosChange() {
     }
     throw;
   }
+  schoolFolder_ = directory_;
   fillCentres(true);
+  showFolderStatus();
+}
+
+void MainShell::showFolderStatus() {
+  if (fs_.fileExists(data::schoolFile(schoolFolder_, "centro.dbf"))) {
+    showStatus({});
+    return;
+  }
+  bool anyTable = false;
+  for (const data::CopyRow& row : data::kCopyList)
+    anyTable =
+        anyTable || fs_.fileExists(data::schoolFile(schoolFolder_, std::string_view(row.sourceSuffix).substr(1)));
+  showStatus(fmt::format(fmt::runtime(anyTable ? kFolderWithoutCentroFmt : kFolderWithoutTablesFmt), schoolFolder_));
+}
+
+void MainShell::showStatus(const std::string& text) {
+  status_ = text;
+  if (!running_) view_.showProgress(status_);
 }
 
 void MainShell::fillCentres(bool missingIsEmpty) {
@@ -183,18 +246,18 @@ void MainShell::BExportarClick() {
   const data::RunLock lock(fs_, *this);
   exporting::Exportador run(fs_, tables_, *this, state_);
   run.setLanguage(view_.languageText());
-  run.setSchoolFolder(directory_);
+  run.setSchoolFolder(schoolFolder_);
   try {
     run.BExportarClick();
   } catch (const Error& e) {
-    throw data::namingSchoolFile(e, directory_);
+    throw data::namingSchoolFile(fs_, e, schoolFolder_, kChooseSchoolFolder);
   }
 }
 
 void MainShell::BImportarClick() {
   const data::RunLock lock(fs_, *this);
   importing::Importador run(fs_, tables_, *this, state_);
-  run.setSchoolFolder(directory_);
+  run.setSchoolFolder(schoolFolder_);
   const std::string centre = view_.centreText();
   run.setCentre(centre);
   run.standaloneFinish = [&](const std::string& finished) {
@@ -203,7 +266,7 @@ void MainShell::BImportarClick() {
   try {
     run.BImportarClick();
   } catch (const Error& e) {
-    throw data::namingSchoolFile(e, directory_);
+    throw data::namingSchoolFile(fs_, e, schoolFolder_, kChooseSchoolFolder);
   }
 }
 
@@ -241,6 +304,12 @@ void MainShell::Button1Click() {
 
 void MainShell::runPanel(const std::function<void()>& run) {
   if (running_) return;
+  // No school folder (start-up refused or stopped, a copy that failed):
+  // whatever the working copy holds belongs to no folder the window shows.
+  if (schoolFolder_.empty()) {
+    showError(Error(kNoSchoolFolder));
+    return;
+  }
   running_ = true;
   view_.setRunning(true);
   struct Done {
@@ -248,8 +317,9 @@ void MainShell::runPanel(const std::function<void()>& run) {
     ~Done() {
       shell.view_.setRunning(false);
       shell.running_ = false;
-      shell.view_.showProgress({});
       shell.busy(false);
+      shell.step_.clear();
+      shell.view_.showProgress(shell.status_);
     }
   } done{*this};
   guarded(run);
@@ -271,9 +341,16 @@ void MainShell::busy(bool on) {
   if (on == busy_) return;
   busy_ = on;
   view_.setCursor(on ? Cursor::Busy : Cursor::Normal);
+  // The step line shows while the run works: a run turns the hourglass off
+  // before its last message ("Proceso finalizado") and before an error or a
+  // question, which must not show over a step that is no longer under way.
+  if (running_) view_.showProgress(on && !step_.empty() ? kProgressPrefix + step_ : std::string());
 }
 
-void MainShell::progress(const std::string& step) { view_.showProgress(kProgressPrefix + step); }
+void MainShell::progress(const std::string& step) {
+  step_ = step;
+  view_.showProgress(kProgressPrefix + step);
+}
 
 bool MainShell::reviewTeachers(table::Table& proft) {
   ReviewController review(ReviewKind::Teachers, proft);

@@ -106,6 +106,13 @@ class MainShell : public data::UserInterface {
   // when the new list has it (else the first, or none for an empty list).
   // Without that file the list is emptied, or the engine's error thrown.
   void fillCentres(bool missingIsEmpty = false);
+  // The folder list's entries for folder; a folder that is not there is said
+  // as such, with how to choose the school's.
+  std::vector<FolderListEntry> listFolder(const std::string& folder);
+  // The status line under the panels (the step line while no run works):
+  // what the school folder lacks, or nothing.
+  void showFolderStatus();
+  void showStatus(const std::string& text);
   void runPanel(const std::function<void()>& run);
   void offerTimetableReport(const std::string& finished, const std::string& backupFolder, const std::string& centre);
   void guarded(const std::function<void()>& handler);
@@ -120,6 +127,15 @@ class MainShell : public data::UserInterface {
   data::SchoolTables tables_;
   data::RunState state_;
   std::string directory_;
+  // The school data folder the working copy was made from, whole; empty while
+  // there is none (start-up refused or stopped, a copy that failed), and then
+  // the runs refuse.
+  std::string schoolFolder_;
+  // The status line's text between runs, and the step the run is at.
+  std::string status_;
+  std::string step_;
+  // The notice that the window waits for the run is up.
+  bool waitSaid_ = false;
   DriveFolders driveFolders_;
   std::vector<std::string> centres_;
   int centreChosen_ = -1;

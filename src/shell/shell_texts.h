@@ -53,5 +53,23 @@ inline constexpr const char* kCloseButton = "&Salir";
 inline constexpr const char* kHelpButton = "F1 AYUDA";
 // Before the step a run is at.
 inline constexpr const char* kProgressPrefix = "Procesando: ";
+// A close asked for while a run works.
+inline constexpr const char* kWaitForTheRun = "Espere a que termine el proceso para cerrar la ventana";
+
+// The school data folder.
+inline constexpr const char* kSchoolFolderMissingFmt =
+    "La carpeta {} no existe. Elija la carpeta de datos de MIRSAL en la lista de carpetas: doble clic o Intro "
+    "sobre ella";
+// The buttons of a window that has no school folder.
+inline constexpr const char* kNoSchoolFolder =
+    "No hay ninguna carpeta de datos del centro abierta: abra la de MIRSAL en la lista de carpetas (doble clic o "
+    "Intro sobre ella) y vuelva a intentarlo";
+// How to choose another school data folder, after an error about a table the
+// folder lacks.
+inline constexpr const char* kChooseSchoolFolder = "elija en la lista de carpetas la carpeta de datos del centro";
+// The status line after a folder was opened.
+inline constexpr const char* kFolderWithoutTablesFmt =
+    "{} no tiene las tablas de MIRSAL: elija la carpeta de datos del centro";
+inline constexpr const char* kFolderWithoutCentroFmt = "{} no tiene centro.dbf: no hay centros que elegir";
 
 }  // namespace th::shell

@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <string>
+
 #include "shell/shell_texts.h"
 #include "win32/drawn_text.h"
 #include "win32/glyph_button.h"
@@ -61,6 +64,63 @@ const wchar_t* faceOrStandIn(const wchar_t* face, const wchar_t* standIn) {
 HFONT font(const wchar_t* face, int pixelHeight, bool bold) {
   return ::CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+}
+
+// The widest item of a combo box in font f, in pixels.
+int widestItem(HWND box, HDC dc, HFONT f) {
+  const HGDIOBJ old = ::SelectObject(dc, f);
+  int widest = 0;
+  const int count = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    const int length = static_cast<int>(::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data())));
+    SIZE size{};
+    if (length > 0 && ::GetTextExtentPoint32W(dc, text.c_str(), length, &size)) widest = std::max(widest, int(size.cx));
+  }
+  ::SelectObject(dc, old);
+  return widest;
+}
+
+// An editable combo box shows a chosen item whole only when it fits its edit
+// field; otherwise the edit scrolls to the item's end ("STELLANO"). What
+// stands for MS Sans Serif (Wine's own face, say) may be wider than it: the
+// box then gets a font of the same height narrowed until its widest item
+// fits. Returns that font, for the caller to delete, or nullptr when the
+// box's own font fits.
+HFONT narrowedToFit(HWND box, HFONT f) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetComboBoxInfo(box, &info) || info.hwndItem == nullptr) return nullptr;
+  RECT field{};
+  ::GetClientRect(info.hwndItem, &field);
+  const auto margins = static_cast<DWORD>(::SendMessageW(info.hwndItem, EM_GETMARGINS, 0, 0));
+  // Room for the caret after the text too.
+  const int room = int(field.right - field.left) - LOWORD(margins) - HIWORD(margins) - 2;
+  HDC dc = ::GetDC(box);
+  HFONT narrowed = nullptr;
+  const int natural = widestItem(box, dc, f);
+  if (natural > room && room > 0) {
+    LOGFONTW look{};
+    ::GetObjectW(f, sizeof look, &look);
+    TEXTMETRICW metrics{};
+    const HGDIOBJ old = ::SelectObject(dc, f);
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    // Only an outline face narrows; a bitmap face has one width.
+    look.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    for (int width = std::max(1, int(metrics.tmAveCharWidth) * room / natural); width > 0 && narrowed == nullptr;
+         --width) {
+      look.lfWidth = width;
+      HFONT candidate = ::CreateFontIndirectW(&look);
+      if (candidate != nullptr && widestItem(box, dc, candidate) <= room) {
+        narrowed = candidate;
+      } else if (candidate != nullptr) {
+        ::DeleteObject(candidate);
+      }
+    }
+  }
+  ::ReleaseDC(box, dc);
+  return narrowed;
 }
 
 RECT box(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
@@ -179,7 +239,7 @@ MainWindow::MainWindow(HINSTANCE instance, MainWindowHandlers handlers)
 
 MainWindow::~MainWindow() {
   destroy();
-  for (HFONT f : {windowFont_, arial11_, arial11Bold_, arial12Bold_, arial13Bold_, sansBold_})
+  for (HFONT f : {windowFont_, arial11_, arial11Bold_, arial12Bold_, arial13Bold_, sansBold_, languageFont_})
     if (f != nullptr) ::DeleteObject(f);
   if (white_ != nullptr) ::DeleteObject(white_);
 }
@@ -200,7 +260,7 @@ void MainWindow::buildBottomPanel() {
                           {RGB(0xC2, 0xCD, 0xFE), RGB(0xCF, 0xF2, 0xFE), RGB(0xCC, 0xD8, 0xE6), RGB(0xCC, 0xD8, 0xE6)});
   addPanelLabel(p, {box(15, 7, 238, 14), wide(texts::kLabel1), arial11_, kBlue, false});
   addPanelLabel(p, {box(303, 10, 84, 14), wide(texts::kLabel2), arial11_, kBlue, false});
-  addPanelLabel(p, {box(304, 152, 285, 16), L"", arial11Bold_, kBlue, false});
+  addPanelLabel(p, {box(304, 152, 285, 28), L"", arial11Bold_, kBlue, true});
   // It shows the folder list's folder; the runs read the folder list.
   HWND folderBox = child(p, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE,
                          box(15, 23, 220, 22), kIdFolderEdit, arial11Bold_);
@@ -236,6 +296,13 @@ void MainWindow::buildExportPanel() {
   }
   const std::wstring initial = wide(texts::kValencian);
   ::SetWindowTextW(language, initial.c_str());
+  languageFont_ = narrowedToFit(language, sansBold_);
+  if (languageFont_ != nullptr) {
+    ::SendMessageW(language, WM_SETFONT, reinterpret_cast<WPARAM>(languageFont_), FALSE);
+    // A new font sets the field's height anew: back to the design's.
+    ::SendMessageW(language, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21 - 6);
+    ::SendMessageW(language, CB_SETITEMHEIGHT, 0, 13);
+  }
 }
 
 void MainWindow::buildImportPanel() {

@@ -107,6 +107,8 @@ class MainWindow {
   HWND panels_[3] = {};
   HFONT windowFont_ = nullptr, arial11_ = nullptr, arial11Bold_ = nullptr, arial12Bold_ = nullptr,
         arial13Bold_ = nullptr, sansBold_ = nullptr;
+  // The language box's font when sansBold_ is too wide for its items.
+  HFONT languageFont_ = nullptr;
   HBRUSH white_ = nullptr;
   std::vector<FolderRow> folderRows_;
   bool busy_ = false;

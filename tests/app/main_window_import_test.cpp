@@ -99,12 +99,15 @@ int columnTitled(th::ui::DataGrid& grid, const QString& title) {
 
 class MainWindowImportTest : public MainWindowTest {
  protected:
-  // The export through its button, with both of its notices answered.
+  // The export through its button, with both of its notices answered; its
+  // last one names the folder the window shows.
   void exportThroughTheWindow(TExportarDatos& w) {
     ImportScript script;
     QTest::mouseClick(w.BExportar, Qt::LeftButton);
     ASSERT_EQ(script.texts().size(), 2u);
-    ASSERT_TRUE(script.texts().back().startsWith("Proceso finalizado\n\nTablas escritas en C:\\HXTEMP:"))
+    ASSERT_TRUE(script.texts().back().startsWith(q("Proceso finalizado\n\nDatos le\xED"
+                                                   "dos de la carpeta de datos del centro ") +
+                                                 w.EdNuevoDir->text() + "\nTablas escritas en C:\\HXTEMP:"))
         << script.texts().back().toStdString();
   }
 

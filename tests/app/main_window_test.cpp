@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -200,6 +201,31 @@ INSTANTIATE_TEST_SUITE_P(Typed, LanguageTest,
                          ::testing::Values(LanguageCase{"castellano", false}, LanguageCase{"Castellano", false},
                                            LanguageCase{"CASTELLANO", true}, LanguageCase{"valencia", false}));
 
+// Each item of the language box shows whole once it is chosen: the box draws
+// the same with the edit's cursor at the end of the text (where choosing an
+// item leaves it) as at its start. A text wider than the edit is scrolled to
+// its end ("ASTELLANO") in the first and cut at the other ("CASTELLAN").
+TEST_F(MainWindowTest, TheLanguageBoxShowsTheWholeItemChosen) {
+  BoxAnswerer boxes;
+  auto w = start();
+  QLineEdit* edit = w->ComboBoxValCast->lineEdit();
+  for (int item = 0; item < w->ComboBoxValCast->count(); ++item) {
+    w->ComboBoxValCast->setCurrentIndex(item);
+    SCOPED_TRACE(edit->text().toStdString());
+    EXPECT_EQ(edit->text(), w->ComboBoxValCast->itemText(item));
+    edit->clearFocus();  // no blinking cursor in the pictures
+    edit->setCursorPosition(int(edit->text().size()));
+    const QImage atEnd = w->ComboBoxValCast->grab().toImage();
+    edit->setCursorPosition(0);
+    const QImage atStart = w->ComboBoxValCast->grab().toImage();
+    EXPECT_EQ(atEnd, atStart);
+  }
+  // The box keeps its place and size, and its font's height.
+  EXPECT_EQ(w->ComboBoxValCast->geometry(), QRect(193, 66, 93, 21));
+  EXPECT_EQ(w->ComboBoxValCast->font().pixelSize(), 11);
+  EXPECT_TRUE(w->ComboBoxValCast->font().bold());
+}
+
 TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
   BoxAnswerer boxes;
   auto w = start();
@@ -209,7 +235,10 @@ TEST_F(MainWindowTest, ExportButtonWritesTheNineTables) {
   EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
   EXPECT_TRUE(boxes.seen[0].text.startsWith(q("La duraci\xF3n de este Proceso")));
   // "Proceso finalizado", then each table written with its rows.
-  EXPECT_TRUE(boxes.seen[1].text.startsWith("Proceso finalizado\n\nTablas escritas en C:\\HXTEMP:\nASIGVALT.DBF: "))
+  EXPECT_TRUE(
+      boxes.seen[1].text.startsWith(q("Proceso finalizado\n\nDatos le\xED"
+                                      "dos de la carpeta de datos del centro C:\\MIRSAL\nTablas escritas en "
+                                      "C:\\HXTEMP:\nASIGVALT.DBF: ")))
       << boxes.seen[1].text.toStdString();
   for (const char* table :
        {"ASIGVALT", "ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST", "CURSOST", "ASIGT"}) {
@@ -278,7 +307,7 @@ TEST_F(MainWindowTest, FailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   // tables are built aside, so the previous ones are still there, and the box
   // says so.
   EXPECT_EQ(boxes.seen[1].text,
-            q("No se encuentra el archivo.\nc:\\hxtemp\\valencia\\asignat.dbf (copia de C:\\MIRSAL\\asignat.dbf)\n"
+            q("No se encuentra el archivo.\nC:\\HXTEMP\\VALENCIA\\asignat.dbf (copia de C:\\MIRSAL\\asignat.dbf)\n"
               "Las tablas de la exportaci\xF3n anterior siguen en C:\\HXTEMP sin cambios"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(w->isVisible());
@@ -305,7 +334,8 @@ TEST_F(MainWindowTest, MissingSchoolFolderStopsStartUpAfterTheFirstCopy) {
   BoxAnswerer boxes;
   auto w = start();
   ASSERT_EQ(boxes.seen.size(), 1u);
-  EXPECT_EQ(boxes.seen[0].text, q("Nombre de archivo inv\xE1lido.\nC:\\MIRSAL"));
+  EXPECT_EQ(boxes.seen[0].text, q("La carpeta C:\\MIRSAL no existe. Elija la carpeta de datos de MIRSAL en la lista "
+                                  "de carpetas: doble clic o Intro sobre ella."));
   EXPECT_EQ(w->EdNuevoDir->text(), "");
   EXPECT_EQ(w->CBCentro->count(), 0);
   EXPECT_EQ(working("centro.dbf"), school("OTRO", "centro.dbf"));

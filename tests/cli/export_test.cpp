@@ -89,8 +89,12 @@ TEST_F(ExportCommandTest, ErrorsAndUsage) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("No se encuentra el archivo"), std::string::npos) << missing.err;
   EXPECT_EQ(missing.err.rfind("transhorvex: ", 0), 0u) << missing.err;
-  // The working copy's file is named with the school's file it came from.
-  EXPECT_NE(missing.err.find("\\asignat.dbf (copia de C:\\EMPTY\\asignat.dbf)"), std::string::npos) << missing.err;
+  // The school's table that is missing is named, with the way out.
+  EXPECT_NE(missing.err.find("No se encuentra el archivo\nC:\\EMPTY\\asignat.dbf\nLa carpeta C:\\EMPTY no tiene esta "
+                             "tabla de MIRSAL: indique con --school la carpeta de datos del centro"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.err.find("HXTEMP\\VALENCIA"), std::string::npos) << missing.err;
   // No such folder: refused before anything is touched.
   EXPECT_EQ(run("export --school 'C:\\NOWHERE'").status, 2);
   stdfs::create_directories(host("HXTEMP/VALENCIA"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/school_source.h"
+#include "platform/files/memory_file_system.h"
 
 namespace th::data {
 namespace {
@@ -41,6 +42,10 @@ TEST(SchoolSourceTest, ErrorsNameTheSchoolFile) {
   } cases[] = {
       {Error("No se encuentra el archivo", "C:\\HXTEMP\\VALENCIA\\aulas.dbf"), "No se encuentra el archivo",
        "C:\\HXTEMP\\VALENCIA\\aulas.dbf (copia de D:\\ESCOLA\\aulas.dbf)"},
+      // The working file as the copy names it, whatever letters the engine used.
+      {Error("No se encuentra el archivo", "c:\\hxtemp\\valencia\\aulas.dbf\nLas tablas anteriores siguen"),
+       "No se encuentra el archivo",
+       "C:\\HXTEMP\\VALENCIA\\aulas.dbf (copia de D:\\ESCOLA\\aulas.dbf)\nLas tablas anteriores siguen"},
       {Error("wwTableAsignat: No se encuentra el campo 'Litresv'"), "No se encuentra el campo 'Litresv'",
        "C:\\HXTEMP\\VALENCIA\\asignat.dbf (copia de D:\\ESCOLA\\asignat.dbf)"},
       {Error("wwTableHorProf: No se encuentra el campo 'Ocupa'"), "No se encuentra el campo 'Ocupa'",
@@ -63,6 +68,45 @@ TEST(SchoolSourceTest, ErrorsNameTheSchoolFile) {
     SCOPED_TRACE(c.error.what());
     const Error named = namingSchoolFile(c.error, "D:\\ESCOLA");
     EXPECT_STREQ(named.what(), c.text.c_str());
+    EXPECT_EQ(named.detail(), c.detail);
+  }
+}
+
+// The root of a drive as the school folder: one separator before the name.
+TEST(SchoolSourceTest, TheRootOfADriveJoinsWithOneSeparator) {
+  EXPECT_EQ(schoolFile("C:\\", "asignat.dbf"), "C:\\asignat.dbf");
+  EXPECT_EQ(schoolFile("D:\\ESCOLA", "asignat.dbf"), "D:\\ESCOLA\\asignat.dbf");
+  EXPECT_EQ(schoolSourceOf("C:\\HXTEMP\\VALENCIA\\asignat.dbf", "C:\\"), "C:\\asignat.dbf");
+  EXPECT_EQ(namingSchoolFile(Error("wwTableAsignat: No se encuentra el campo 'Litresv'"), "C:\\").detail(),
+            "C:\\HXTEMP\\VALENCIA\\asignat.dbf (copia de C:\\asignat.dbf)");
+}
+
+// A table missing from the school folder as well as from the working copy: the
+// folder is not MIRSAL's. The error names the school's file and the way out.
+TEST(SchoolSourceTest, ATableTheSchoolFolderLacksIsNamedWithTheWayOut) {
+  files::MemoryFileSystem fs;
+  fs.put("C:\\ESCUELA\\aulas.dbf", "aulas");
+  const std::string chooseFolder = "La carpeta C:\\ESCUELA no tiene esta tabla de MIRSAL: elija otra carpeta";
+  const struct {
+    Error error;
+    std::string detail;
+  } cases[] = {
+      {Error("No se encuentra el archivo", "c:\\hxtemp\\valencia\\asignat.dbf"),
+       "C:\\ESCUELA\\asignat.dbf\n" + chooseFolder},
+      {Error("No se encuentra el archivo", "c:\\hxtemp\\valencia\\asignat.dbf\nLas tablas anteriores siguen"),
+       "C:\\ESCUELA\\asignat.dbf\n" + chooseFolder + "\nLas tablas anteriores siguen"},
+      // The school has the table: the working copy is what is missing.
+      {Error("No se encuentra el archivo", "c:\\hxtemp\\valencia\\aulas.dbf"),
+       "C:\\HXTEMP\\VALENCIA\\aulas.dbf (copia de C:\\ESCUELA\\aulas.dbf)"},
+      // Another error about a table the school lacks keeps its text.
+      {Error("Acceso al archivo denegado", "C:\\HXTEMP\\VALENCIA\\asignat.dbf"),
+       "C:\\HXTEMP\\VALENCIA\\asignat.dbf (copia de C:\\ESCUELA\\asignat.dbf)"},
+      {Error("No se encuentra el archivo", "C:\\HXTEMP\\SOLUC.DBF"), "C:\\HXTEMP\\SOLUC.DBF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error.detail());
+    const Error named = namingSchoolFile(fs, c.error, "C:\\ESCUELA", "elija otra carpeta");
+    EXPECT_STREQ(named.what(), c.error.what());
     EXPECT_EQ(named.detail(), c.detail);
   }
 }

@@ -23,7 +23,10 @@ class ExportRunTest : public th::test::SchoolFixture {
   }
   // The list as the tables on disk have it, read row by row.
   std::string listedAsOnDisk() {
-    std::string text = "Proceso finalizado\n\nTablas escritas en C:\\HXTEMP:";
+    std::string text =
+        "Proceso finalizado\n\nDatos le\xED"
+        "dos de la carpeta de datos del centro C:\\MIRSAL\nTablas escritas en "
+        "C:\\HXTEMP:";
     for (const char* name : kExportTables)
       text += fmt::format("\n{}.DBF: {} filas", name, th::test::readTable(fs, exchange(name)).size());
     return text;
@@ -33,6 +36,7 @@ class ExportRunTest : public th::test::SchoolFixture {
 TEST_F(ExportRunTest, TheLastMessageListsTheTablesWritten) {
   stageDemoSchool();
   Exportador run(fs, tables, ui, state);
+  run.setSchoolFolder("C:\\MIRSAL");  // the message names the school it read
   run.BExportarClick();
   ASSERT_EQ(ui.notices.size(), 2u);
   EXPECT_EQ(ui.notices[1], listedAsOnDisk());

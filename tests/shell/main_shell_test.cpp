@@ -9,6 +9,7 @@
 #include <set>
 
 #include "data/export_origin.h"
+#include "data/run_lock.h"
 #include "platform/files/file_error.h"
 #include "platform/version.h"
 #include "scripted_view.h"
@@ -139,6 +140,10 @@ TEST_F(ShellTest, MissingSchoolFolderStopsStartUpAfterTheFirstCopy) {
   start();
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].kind, BoxKind::Error);
+  EXPECT_EQ(
+      view.boxes[0].text,
+      "La carpeta C:\\MIRSAL no existe. Elija la carpeta de datos de MIRSAL en la lista de carpetas: doble clic o "
+      "Intro sobre ella.");
   EXPECT_EQ(view.folderText, "");
   EXPECT_TRUE(view.centres.empty());
   EXPECT_EQ(shell->directory(), "C:\\OTRO");
@@ -215,22 +220,27 @@ TEST_F(ShellTest, ExportByItsButtonWithTheNoticesAnswered) {
   view.language = "CASTELLANO";
   int clicksDuringTheRun = 0;
   view.duringBox = [&] {
-    // The user clicks both buttons and the title bar's close meanwhile: nothing starts, nothing closes.
+    // The user clicks both buttons meanwhile: nothing starts.
     if (!view.running) return;
     ++clicksDuringTheRun;
     shell->importClicked();
     shell->exportClicked();
-    EXPECT_FALSE(shell->closing());
   };
   shell->exportClicked();
   ASSERT_EQ(view.boxes.size(), 2u) << view.boxes.back().text;
   EXPECT_EQ(clicksDuringTheRun, 2);
   EXPECT_EQ(view.boxes[0].kind, BoxKind::Notice);
   EXPECT_TRUE(startsWith(view.boxes[0].text, kDuration)) << view.boxes[0].text;
-  EXPECT_TRUE(startsWith(view.boxes[1].text, std::string(kFinished) + "Tablas escritas en C:\\HXTEMP:\n"))
+  // It names the school folder it worked on.
+  EXPECT_TRUE(startsWith(view.boxes[1].text, std::string(kFinished) +
+                                                 "Datos le\xED"
+                                                 "dos de la carpeta de datos del centro C:\\MIRSAL\n"
+                                                 "Tablas escritas en C:\\HXTEMP:\n"))
       << view.boxes[1].text;
-  // Every box came up with the arrow, never the hourglass.
+  // Every box came up with the arrow, never the hourglass, and no step line
+  // under "Proceso finalizado".
   for (const SeenBox& b : view.boxes) EXPECT_EQ(b.cursor, Cursor::Normal) << b.text;
+  EXPECT_EQ(view.boxes[1].stepLine, "");
   std::vector<std::string> steps;
   for (const char* step : {"ASIGVALT, ASIGNOMT", "PROFT", "AULAT", "ALUMNOST", "ASIGCURT", "GRUPOST, CURSOST", "ASIGT"})
     steps.push_back(std::string("Procesando: ") + step);
@@ -288,6 +298,7 @@ TEST_F(ShellTest, AFailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   // The full stop after the engine's text, the file on a line of its own.
   EXPECT_TRUE(startsWith(view.boxes[1].text, "No se encuentra el archivo.\n")) << view.boxes[1].text;
   EXPECT_NE(view.boxes[1].text.find("(copia de C:\\MIRSAL\\asignat.dbf)"), std::string::npos) << view.boxes[1].text;
+  EXPECT_EQ(view.boxes[1].stepLine, "");  // the step that failed is no longer under way
   EXPECT_EQ(view.cursor, Cursor::Normal);
   EXPECT_FALSE(view.running);
   EXPECT_EQ(view.progressShown, "");
@@ -298,6 +309,146 @@ TEST_F(ShellTest, AFailingRunGoesToTheErrorBoxAndTheWindowGoesOn) {
   shell->exportClicked();
   ASSERT_EQ(view.boxes.size(), 4u);
   EXPECT_TRUE(startsWith(view.boxes[3].text, kFinished)) << view.boxes[3].text;
+}
+
+// --- a window without a school folder, and folders without MIRSAL's tables
+
+constexpr const char* kNoSchoolFolder =
+    "No hay ninguna carpeta de datos del centro abierta: abra la de MIRSAL en la lista de carpetas (doble clic o "
+    "Intro sobre ella) y vuelva a intentarlo.";
+
+struct NoFolderCase {
+  const char* name;
+  const char* initialFolder;
+  bool anotherRunHoldsTheLock;  // else C:\MIRSAL is missing
+  const char* startError;       // the error box of start-up
+};
+
+class NoSchoolFolderTest : public ShellTest, public ::testing::WithParamInterface<NoFolderCase> {};
+
+// A window whose start-up was refused or stopped shows no folder: its buttons
+// refuse, saying so, and leave C:\HXTEMP alone, until a folder is opened
+// (the one the folder list is at included).
+TEST_P(NoSchoolFolderTest, TheButtonsRefuseUntilAFolderIsOpened) {
+  const NoFolderCase& c = GetParam();
+  th::tools::writeDemoSchool(fs, "C:\\OTRO", 30, 7);
+  if (!c.anotherRunHoldsTheLock) removeFolder("C:\\MIRSAL");
+  options.initialFolder = c.initialFolder;
+  std::optional<th::data::RunLock> otherRun;
+  if (c.anotherRunHoldsTheLock) otherRun.emplace(fs);
+  start();
+  ASSERT_EQ(view.texts(), std::vector<std::string>{c.startError});
+  EXPECT_EQ(view.folderText, "");
+  EXPECT_TRUE(view.centres.empty());
+  otherRun.reset();  // the other run has ended meanwhile: the refusal is the window's own
+
+  view.boxes.clear();
+  shell->exportClicked();
+  shell->importClicked();
+  ASSERT_EQ(view.texts(), (std::vector<std::string>{kNoSchoolFolder, kNoSchoolFolder}));
+  EXPECT_EQ(view.boxes[0].kind, BoxKind::Error);
+  EXPECT_FALSE(fs.fileExists("C:\\HXTEMP\\PROFT.DBF"));
+  EXPECT_EQ(shell->runState().Transformado, 0);
+  EXPECT_FALSE(view.running);
+
+  // The folder the list is at, opened: its copy is made now, and the export
+  // runs and names it.
+  view.boxes.clear();
+  shell->openFolder(c.initialFolder);
+  EXPECT_TRUE(view.boxes.empty()) << view.boxes.front().text;
+  EXPECT_EQ(view.folderText, c.initialFolder);
+  EXPECT_EQ(view.centres, codes(c.initialFolder));
+  shell->exportClicked();
+  ASSERT_EQ(view.boxes.size(), 2u);
+  EXPECT_TRUE(startsWith(view.boxes[1].text, std::string(kFinished) +
+                                                 "Datos le\xED"
+                                                 "dos de la carpeta de datos del centro " +
+                                                 c.initialFolder + "\n"))
+      << view.boxes[1].text;
+  EXPECT_EQ(fs.contents("C:\\HXTEMP\\VALENCIA\\alumnos.dbf"),
+            fs.contents(std::string(c.initialFolder) + "\\alumnos.dbf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NoSchoolFolderTest,
+    ::testing::Values(
+        // The lock message names C:\HXTEMP once, with no second line.
+        NoFolderCase{"AnotherRunHeldTheLock", "C:\\OTRO", true,
+                     "Otra ejecuci\xF3n de TransHorvexValencia est\xE1 usando C:\\HXTEMP; espere a que termine y "
+                     "vuelva a intentarlo."},
+        NoFolderCase{"NoMirsalFolder", "C:\\OTRO", false,
+                     "La carpeta C:\\MIRSAL no existe. Elija la carpeta de datos de MIRSAL en la lista de carpetas: "
+                     "doble clic o Intro sobre ella."}),
+    [](const ::testing::TestParamInfo<NoFolderCase>& info) { return std::string(info.param.name); });
+
+struct TablelessCase {
+  const char* folder;
+  const char* status;       // the status line once it is opened
+  const char* missingFile;  // the school's file the export's error names
+};
+
+// A folder without MIRSAL's tables (the root of a drive, a folder on the way
+// down, a school's folder without centro): opening it says so on the status
+// line; an export names the school's file it lacks and the way out.
+TEST_F(ShellTest, AFolderWithoutTheTablesIsSaidAndItsExportNamesTheMissingTable) {
+  fs.createDirectories("C:\\ESCUELA");
+  th::tools::writeDemoSchool(fs, "C:\\SINCENTRO", 30, 7);
+  fs.remove("C:\\SINCENTRO\\centro.dbf");
+  fs.remove("C:\\SINCENTRO\\asignat.dbf");
+  const TablelessCase cases[] = {
+      {"C:\\ESCUELA", "C:\\ESCUELA no tiene las tablas de MIRSAL: elija la carpeta de datos del centro",
+       "C:\\ESCUELA\\asignat.dbf"},
+      {"C:\\", "C:\\ no tiene las tablas de MIRSAL: elija la carpeta de datos del centro", "C:\\asignat.dbf"},
+      {"C:\\SINCENTRO", "C:\\SINCENTRO no tiene centro.dbf: no hay centros que elegir", "C:\\SINCENTRO\\asignat.dbf"},
+  };
+  start();
+  EXPECT_EQ(view.progressShown, "");
+  for (const TablelessCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    view.boxes.clear();
+    shell->openFolder(c.folder);
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.centres.empty());
+    EXPECT_EQ(view.progressShown, c.status);
+    shell->exportClicked();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.boxes[1].kind, BoxKind::Error);
+    EXPECT_TRUE(startsWith(view.boxes[1].text, std::string("No se encuentra el archivo.\n") + c.missingFile + "\n" +
+                                                   "La carpeta " + c.folder +
+                                                   " no tiene esta tabla de MIRSAL: elija en la lista de carpetas "
+                                                   "la carpeta de datos del centro\n"))
+        << view.boxes[1].text;
+    // The status line is back once the run has ended.
+    EXPECT_EQ(view.progressShown, c.status);
+  }
+  // A school's folder: the status line goes.
+  shell->openFolder("C:\\MIRSAL");
+  EXPECT_EQ(view.progressShown, "");
+  EXPECT_EQ(view.centres, codes("C:\\MIRSAL"));
+}
+
+// The title bar's close during a run: the window says to wait (once, however
+// often it is asked meanwhile) and stays; after the run it closes.
+TEST_F(ShellTest, ClosingDuringARunSaysToWait) {
+  start();
+  int asked = 0;
+  view.duringBox = [&] {
+    if (!view.running || asked >= 2) return;
+    ++asked;
+    EXPECT_FALSE(shell->closing());
+  };
+  shell->exportClicked();
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(view.boxes.size(), 3u);
+  EXPECT_TRUE(startsWith(view.boxes[0].text, kDuration)) << view.boxes[0].text;
+  EXPECT_EQ(view.boxes[1].kind, BoxKind::Notice);
+  EXPECT_EQ(view.boxes[1].text, "Espere a que termine el proceso para cerrar la ventana");
+  EXPECT_TRUE(startsWith(view.boxes[2].text, kFinished)) << view.boxes[2].text;
+  EXPECT_FALSE(view.closed);
+  EXPECT_EQ(shell->runState().Transformado, 1);  // the run went on to its end
+  view.duringBox = nullptr;
+  shell->closeClicked();
+  EXPECT_TRUE(view.closed);
 }
 
 struct CloseCase {

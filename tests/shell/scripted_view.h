@@ -28,8 +28,9 @@ enum class BoxKind { Notice, Error, Question };
 struct SeenBox {
   BoxKind kind;
   std::string text;
-  Cursor cursor;  // while the box was up
-  bool running;   // a run was working
+  Cursor cursor;         // while the box was up
+  bool running;          // a run was working
+  std::string stepLine;  // the step line under the panels meanwhile
 };
 
 class ScriptedView : public MainView {
@@ -118,7 +119,7 @@ class ScriptedView : public MainView {
 
  private:
   void box(BoxKind kind, const std::string& text) {
-    boxes.push_back({kind, text, cursor, running});
+    boxes.push_back({kind, text, cursor, running, progressShown});
     if (duringBox) duringBox();
   }
 };

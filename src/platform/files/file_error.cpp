@@ -8,7 +8,8 @@
 
 namespace th::files {
 
-FileError::FileError(int code, std::string path) : Error(fileErrorText(code), std::move(path)), code_(code) {}
+FileError::FileError(int code, std::string path, bool held)
+    : Error(fileErrorText(code), std::move(path)), code_(code), held_(held) {}
 
 std::string fileErrorText(int code) {
   switch (code) {

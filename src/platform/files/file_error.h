@@ -30,12 +30,19 @@ enum ErrorCode : int {
 
 class FileError : public Error {
  public:
-  FileError(int code, std::string path);
+  // held: another opener's lock on the file refused it (see heldByAnother).
+  FileError(int code, std::string path, bool held = false);
   int code() const noexcept { return code_; }
   const std::string& path() const noexcept { return detail(); }
+  // The file is there and usable, but another opener holds it: codes 32 and
+  // 33 always are, and on Linux so is the access denied a lock of another
+  // program (Wine's among them) gives, which no permission can tell apart
+  // otherwise.
+  bool heldByAnother() const noexcept { return held_ || code_ == kSharingViolation || code_ == kLockViolation; }
 
  private:
   int code_;
+  bool held_;
 };
 
 // The text for a code: "No se encuentra el archivo", ..., "Error de E/S 32:

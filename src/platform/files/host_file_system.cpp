@@ -210,7 +210,7 @@ class HostFile final : public File {
 // when another opener denies it.
 void lock(int fd, Share share, bool writable, const std::string& path) {
   if (share == Share::None) {
-    if (const int code = lockConflict(fd, F_RDLCK)) throw FileError(code, path);
+    if (const int code = lockConflict(fd, F_RDLCK)) throw FileError(code, path, true);
     return;
   }
   const short type = share == Share::Exclusive && writable ? F_WRLCK : F_RDLCK;
@@ -222,7 +222,7 @@ void lock(int fd, Share share, bool writable, const std::string& path) {
   if (r == 0) return;
   if (errno != EAGAIN && errno != EACCES) throw FileError(codeFromErrno(errno), path);
   const int code = lockConflict(fd, type);
-  throw FileError(code != 0 ? code : kSharingViolation, path);
+  throw FileError(code != 0 ? code : kSharingViolation, path, true);
 }
 
 }  // namespace
@@ -365,10 +365,10 @@ void HostFileSystem::move(const std::string& from, const std::string& to, bool k
   const std::string hostTo = hostPath(to);
   struct stat st {};
   if (!statPath(hostFrom, st)) failWithErrno(hostFrom, from);
-  if (const int code = lockConflict(hostFrom, F_WRLCK)) throw FileError(code, from);
+  if (const int code = lockConflict(hostFrom, F_WRLCK)) throw FileError(code, from, true);
   if (statPath(hostTo, st)) {
     if (S_ISDIR(st.st_mode) || isReadOnly(st)) throw FileError(kAccessDenied, to);
-    if (const int code = lockConflict(hostTo, F_WRLCK)) throw FileError(code, to);
+    if (const int code = lockConflict(hostTo, F_WRLCK)) throw FileError(code, to, true);
     if (keepTargetOwnership) giveOwnership(hostFrom, from, st);
   }
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) failWithErrno(hostTo, to);

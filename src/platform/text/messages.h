@@ -33,6 +33,11 @@ inline constexpr const char* kRowDoubtsNotice =
 inline constexpr const char* kExchangeFolderInUse =
     "Otra ejecuci\xF3n de TransHorvexValencia est\xE1 usando C:\\HXTEMP; espere a que termine y vuelva a "
     "intentarlo";
+// A table the run needs that the school data folder lacks: the folder is not
+// MIRSAL's (in the window, most likely one passed on the way down the folder
+// list). Filled with the folder and how to choose another where the run was
+// started.
+inline constexpr const char* kSchoolTableMissingFmt = "La carpeta {} no tiene esta tabla de MIRSAL: {}";
 
 // Replacements interrupted by a kill, finished or undone at the next start.
 inline constexpr const char* kJournalDamagedFmt =
