@@ -191,7 +191,9 @@ struct Commands {
                                                  : th::cli::ShowForm::Json;
         showOptions.width = th::cli::terminalWidth();
         th::cli::requireMappedDrive(fs.drives(), showFile);
-        th::cli::showTable(fs, programPath(showFile), showOptions, std::cout, std::cerr);
+        const std::string table = programPath(showFile);
+        th::cli::recoverBeforeReading(fs, th::cli::folderOf(table), std::cerr);
+        th::cli::showTable(fs, table, showOptions, std::cout, std::cerr);
         return finish(th::cli::kExitDone);
       }
       if (*horario) return finish(horarioArgs.run(fs, std::cout, std::cerr));

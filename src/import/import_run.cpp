@@ -204,10 +204,19 @@ ImportOutcome Importador::BImportarClick() {
     ui_.notice(msg::kDryRunNotice);
   } else {
     ui_.progress(msg::kPhaseWriteBack);
-    backupFolder_ = writeBack(
-        fs_, school,
-        {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
-        backupStamp());
+    try {
+      backupFolder_ = writeBack(
+          fs_, school,
+          {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
+          backupStamp());
+    } catch (const Error& e) {
+      // Every failure of the write-back but one leaves the school's files
+      // wholly old: the user is told so, below the error.
+      const std::string_view notRestored(msg::kWriteBackNotRestoredFmt);
+      if (std::string_view(e.what()).starts_with(notRestored.substr(0, notRestored.find("{}")))) throw;
+      throw Error(e.what(),
+                  e.detail().empty() ? std::string(msg::kTimetableKept) : e.detail() + "\n" + msg::kTimetableKept);
+    }
   }
   noticeMissingLookups();
   ui_.busy(false);
