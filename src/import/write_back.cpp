@@ -166,6 +166,7 @@ std::string writeBack(FileSystem& fs, const std::string& schoolFolder, const std
       throw Error(fmt::format(fmt::runtime(msg::kSchoolTableIsLinkFmt), target.path), target.path);
   std::string backupFolder = newBackupFolder(fs, stamp);
   std::vector<data::ReplacementEntry> entries;
+  entries.reserve(targets.size());
   for (const Target& target : targets)
     entries.push_back({target.path, target.path + kReplacementSuffix,
                        target.existed ? join(backupFolder, files::fileNamePart(target.path)) : std::string()});
