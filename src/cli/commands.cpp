@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "cli/console_ui.h"
+#include "data/interrupted_runs.h"
 #include "data/run_lock.h"
+#include "data/school_privacy.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
@@ -24,19 +26,36 @@ void stage(files::FileSystem& fs, data::SchoolTables& tables, const std::string&
 
 }  // namespace
 
-void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, std::ostream& out) {
+void recoverBeforeReading(files::FileSystem& fs, const std::string& folder, std::ostream& err) {
+  if (!data::interruptedRunConcerns(fs, folder)) return;
+  ConsoleUi ui(err);
+  // Through the school's privacy, as a run: the recovery may copy back
+  // saved tables.
+  data::PrivateRunFiles runFiles(fs, folder);
+  const data::RunLock lock(runFiles, ui, folder);
+}
+
+std::string folderOf(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+}
+
+void stageWorkingCopy(files::FileSystem& schoolFs, const std::string& schoolFolder, std::ostream& out) {
+  data::PrivateRunFiles fs(schoolFs, schoolFolder);
   ConsoleUi ui;
-  const data::RunLock lock(fs, ui);
+  const data::RunLock lock(fs, ui, schoolFolder);
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
   for (const auto& entry : fs.list(data::kWorkingFolder))
     out << text::cp1252ToUtf8(std::string(data::kWorkingFolder) + "\\" + entry.name) << '\n';
 }
 
-void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const std::string& language,
+void exportSchool(files::FileSystem& schoolFs, const std::string& schoolFolder, const std::string& language,
                   std::ostream& out) {
+  data::PrivateRunFiles fs(schoolFs, schoolFolder);
   ConsoleUi ui;
-  const data::RunLock lock(fs, ui);  // held from the staging to the last table counted
+  const data::RunLock lock(fs, ui, schoolFolder);  // held from the staging to the last table counted
   data::SchoolTables tables(fs);
   stage(fs, tables, schoolFolder);
   data::RunState state;

@@ -15,4 +15,14 @@ void stageWorkingCopy(files::FileSystem& fs, const std::string& schoolFolder, st
 void exportSchool(files::FileSystem& fs, const std::string& schoolFolder, const std::string& language,
                   std::ostream& out);
 
+// Before a command reads the school's tables in `folder` (`show`,
+// `horario`): a write-back of that folder that was interrupted (or is
+// running) is finished or undone first under the run lock, as every run does,
+// and said on `err`; a run that holds the lock, or a write-back that cannot
+// be finished, refuses the command with the reason. Nothing happens when no
+// journal concerns the folder.
+void recoverBeforeReading(files::FileSystem& fs, const std::string& folder, std::ostream& err);
+// The folder a file path (DOS or host) lies in; "." for a bare name.
+std::string folderOf(const std::string& path);
+
 }  // namespace th::cli

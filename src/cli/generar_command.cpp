@@ -11,6 +11,7 @@
 #include "cli/school_folder.h"
 #include "data/centres.h"
 #include "data/run_lock.h"
+#include "data/school_privacy.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
@@ -65,9 +66,11 @@ int GenerarArguments::run(files::HostFileSystem& fs, std::ostream& out, std::ost
   fet::GenerateResult result;
   {
     ConsoleUi ui(err);
-    const data::RunLock lock(fs, ui);  // held from the staging to SOLUC written
-    data::SchoolTables tables(fs);
-    data::PrepararCopiaTrabajo(fs, schoolFolder, [&](std::string_view component) {
+    // What is written from the school's data is as private as the school's tables.
+    data::PrivateRunFiles runFiles(fs, schoolFolder);
+    const data::RunLock lock(runFiles, ui, schoolFolder);  // held from the staging to SOLUC written
+    data::SchoolTables tables(runFiles);
+    data::PrepararCopiaTrabajo(runFiles, schoolFolder, [&](std::string_view component) {
       if (table::Table* t = tables.byName(component)) t->Close();
     });
     const std::vector<std::string> centres = data::centreCodes(tables);
@@ -81,8 +84,9 @@ int GenerarArguments::run(files::HostFileSystem& fs, std::ostream& out, std::ost
       chosen = wanted;
     }
     data::RunState state;
-    exporting::Exportador exporter(fs, tables, ui, state);
+    exporting::Exportador exporter(runFiles, tables, ui, state);
     exporter.setLanguage(text::utf8ToCp1252(language));
+    exporter.setSchoolFolder(schoolFolder);
     exporter.BExportarClick();
 
     fet::GenerateOptions options;
@@ -91,7 +95,7 @@ int GenerarArguments::run(files::HostFileSystem& fs, std::ostream& out, std::ost
     options.fetProgram = fet;
     if (*seedOption) options.seed = seed;
     options.hostPath = [&fs](const std::string& path) { return fs.hostPath(path); };
-    result = fet::generateTimetable(fs, ui, options);
+    result = fet::generateTimetable(runFiles, ui, options);
   }
   for (const std::string& note : result.notes) say(err, fmt::format(kLine, fmt::format(msg::kDemandWarningFmt, note)));
   switch (result.status) {

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/commands.h"
 #include "cli/school_folder.h"
 #include "cli/spanish_parser.h"
+#include "data/school_privacy.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/text/cp1252.h"
@@ -83,18 +85,20 @@ int HorarioArguments::run(files::HostFileSystem& fs, std::ostream& outStream, st
     }
     options.focus = report::Focus{report::Owner::Teacher, std::to_string(*dni)};
   }
+  recoverBeforeReading(fs, folder, err);
   const std::string path = reportPath(out);
-  report::writeReportFile(fs, path, report::currentTimetableReport(fs, folder, options));
+  data::PrivateRunFiles privateFs(fs, folder);
+  report::writeReportFile(privateFs, path, report::currentTimetableReport(fs, folder, options));
   sayWhere(fs, path, outStream);
   return 0;
 }
 
-void writeImportReport(files::FileSystem& fs, const std::string& path, const std::string& previousFolder,
-                       const std::string& centre, std::ostream& out) {
+void writeImportReport(files::FileSystem& fs, files::FileSystem& host, const std::string& path,
+                       const std::string& previousFolder, const std::string& centre, std::ostream& out) {
   report::ReportOptions options;
   options.centre = centre;
   report::writeReportFile(fs, path, report::importReport(fs, previousFolder, options));
-  sayWhere(fs, path, out);
+  sayWhere(host, path, out);
 }
 
 }  // namespace th::cli

@@ -31,8 +31,9 @@ std::string reportPath(const std::string& given);
 
 // After an import: the rebuilt timetable compared with the previous one (in
 // the school folder for a dry run, in the backup folder otherwise), written
-// to `path`; says where on `out`.
-void writeImportReport(files::FileSystem& fs, const std::string& path, const std::string& previousFolder,
-                       const std::string& centre, std::ostream& out);
+// to `path` through the run's view of the file system `fs`; says where on
+// `out`, with the host path that `host` maps it to.
+void writeImportReport(files::FileSystem& fs, files::FileSystem& host, const std::string& path,
+                       const std::string& previousFolder, const std::string& centre, std::ostream& out);
 
 }  // namespace th::cli

@@ -11,6 +11,7 @@
 #include "cli/horario_command.h"
 #include "data/centres.h"
 #include "data/run_lock.h"
+#include "data/school_privacy.h"
 #include "data/school_tables.h"
 #include "data/working_copy.h"
 #include "import/hour_text.h"
@@ -159,9 +160,10 @@ std::optional<PeriodTimes> parsePeriodTimes(std::string_view utf8) {
   return splitPeriodTimes(utf8);
 }
 
-int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostream& out, std::ostream& err) {
+int importSchool(files::FileSystem& schoolFs, const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  data::PrivateRunFiles fs(schoolFs, options.schoolFolder);
   ConsoleUi ui(err);
-  const data::RunLock lock(fs, ui);  // held from the staging to the end of the write-back
+  const data::RunLock lock(fs, ui, options.schoolFolder);  // held from the staging to the end of the write-back
   data::SchoolTables tables(fs);
   data::PrepararCopiaTrabajo(fs, options.schoolFolder, [&](std::string_view component) {
     if (table::Table* t = tables.byName(component)) t->Close();
@@ -208,7 +210,7 @@ int importSchool(files::FileSystem& fs, const ImportOptions& options, std::ostre
   if (options.reportPath) {
     const std::string previous = options.dryRun ? options.schoolFolder : run.backupFolder();
     try {
-      writeImportReport(fs, *options.reportPath, previous, centre, out);
+      writeImportReport(fs, schoolFs, *options.reportPath, previous, centre, out);
     } catch (const Error& e) {
       // After a real write-back the school holds the new timetable: a report
       // that cannot be written does not make the import a failure.

@@ -89,7 +89,9 @@ int runCommand(const th::cli::BatchArguments& a) {
                                                  : th::cli::ShowForm::Json;
       showOptions.width = th::cli::terminalWidth();
       th::cli::requireMappedDrive(fs.drives(), a.showFile);
-      th::cli::showTable(fs, programPath(a.showFile), showOptions, std::cout, std::cerr);
+      const std::string table = programPath(a.showFile);
+      th::cli::recoverBeforeReading(fs, th::cli::folderOf(table), std::cerr);
+      th::cli::showTable(fs, table, showOptions, std::cout, std::cerr);
       return finish(th::cli::kExitDone);
     }
     if (*a.horario) return finish(a.horarioArgs.run(fs, std::cout, std::cerr));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "data/working_copy.h"
 #include "platform/error.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/file_error.h"
@@ -113,12 +114,16 @@ void dropJournal(FileSystem& fs, const std::string& folder) {
   } catch (const Error&) {}
 }
 
-Journal readJournal(FileSystem& fs, const std::string& path) {
+std::string journalText(FileSystem& fs, const std::string& path) {
   auto file = fs.openRead(path);
   std::string text(file->size(), '\0');
   if (!text.empty()) file->readAt(0, text.data(), text.size());
   file->close();
-  auto journal = parse(text);
+  return text;
+}
+
+Journal readJournal(FileSystem& fs, const std::string& path) {
+  auto journal = parse(journalText(fs, path));
   if (!journal) throw Error(fmt::format(fmt::runtime(msg::kJournalDamagedFmt), path), path);
   return *journal;
 }
@@ -131,26 +136,42 @@ std::string restorePath(const ReplacementEntry& e) {
   return e.replacement.empty() ? e.target + kRestoreSuffix : e.replacement;
 }
 
+// A school's file keeps its permissions and owner when it is replaced, so
+// MIRSAL's users keep their access. A table of the exchange folder is this
+// program's, made from the school's data as privately as the school keeps
+// it: it keeps its own permissions, which the file it replaces (an older
+// run's, another school's) may exceed.
+bool keepsOwnPermissions(FileSystem& fs, const std::string& targetFolder) {
+  return sameFolder(fs, targetFolder, kExchangeFolder);
+}
+
+void putInPlace(FileSystem& fs, const std::string& from, const std::string& to, bool ownPermissions) {
+  if (ownPermissions)
+    fs.rename(from, to);
+  else
+    fs.replace(from, to);
+}
+
 // One target to its new state: replaced by its new file, or removed. A new
 // file that is gone has been moved in already.
-void finishOne(FileSystem& fs, const ReplacementEntry& e) {
+void finishOne(FileSystem& fs, const ReplacementEntry& e, bool ownPermissions) {
   if (e.replacement.empty()) {
     removeIfThere(fs, e.target);
   } else if (fs.fileExists(e.replacement)) {
-    fs.replace(e.replacement, e.target);
+    putInPlace(fs, e.replacement, e.target, ownPermissions);
   }
 }
 
 // One target back to its old state, from its backup, or removed when it did
 // not exist. Doing it twice does no harm.
-void restoreOne(FileSystem& fs, const ReplacementEntry& e) {
+void restoreOne(FileSystem& fs, const ReplacementEntry& e, bool ownPermissions) {
   if (e.backup.empty()) {
     removeIfThere(fs, e.target);
     removeIfThere(fs, e.replacement);
     return;
   }
   copySynced(fs, restorePath(e), e.backup);
-  fs.replace(restorePath(e), e.target);
+  putInPlace(fs, restorePath(e), e.target, ownPermissions);
 }
 
 std::string namesOf(const std::vector<ReplacementEntry>& entries) {
@@ -163,7 +184,8 @@ std::string namesOf(const std::vector<ReplacementEntry>& entries) {
 
 void copySynced(FileSystem& fs, const std::string& destination, const std::string& source) {
   auto input = fs.openRead(source);
-  auto output = fs.create(destination);
+  // A saved table is as private as the table it saves.
+  auto output = fs.create(destination, files::Share::None, fs.permissions(source).value_or(files::Permissions::any()));
   std::vector<char> buffer(kBufferSize);
   for (;;) {
     const std::size_t got = input->read(buffer.data(), buffer.size());
@@ -220,7 +242,7 @@ void Replacement::commit() {
   }
   std::size_t done = 0;
   try {
-    for (; done < entries_.size(); ++done) finishOne(fs_, entries_[done]);
+    for (; done < entries_.size(); ++done) finishOne(fs_, entries_[done], keepsOwnPermissions(fs_, targetFolder_));
     fs_.syncDirectory(targetFolder_);
   } catch (...) {
     // Put back, newest first, what was replaced; the caller shows the
@@ -238,7 +260,7 @@ void Replacement::commit() {
       for (const std::string& path : undo.leftovers) removeIfThere(fs_, path);
       for (const ReplacementEntry& e : undo.entries) {
         concerned = e.target;
-        restoreOne(fs_, e);
+        restoreOne(fs_, e, keepsOwnPermissions(fs_, targetFolder_));
       }
       fs_.syncDirectory(targetFolder_);
     } catch (const Error&) {
@@ -258,6 +280,29 @@ void Replacement::abandon() {
   } catch (const Error&) {}
 }
 
+JournalInfo inspectJournal(FileSystem& fs, const std::string& journalFolder) {
+  const std::string path = join(journalFolder, kJournalName);
+  JournalInfo info;
+  if (!fs.fileExists(path)) return info;
+  info.present = true;
+  std::string text;
+  try {
+    text = journalText(fs, path);
+  } catch (const Error&) {
+    return info;
+  }
+  if (const std::optional<Journal> journal = parse(text)) {
+    info.readable = true;
+    info.targetFolder = journal->targetFolder;
+    return info;
+  }
+  // A damaged journal may still say whose files it was replacing.
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("CARPETA ") && line.size() > 8) info.targetFolder = line.substr(8);
+  return info;
+}
+
 std::string recoverReplacement(FileSystem& fs, const std::string& journalFolder) {
   removeIfThere(fs, join(journalFolder, kJournalAside));
   const std::string path = join(journalFolder, kJournalName);
@@ -271,12 +316,12 @@ std::string recoverReplacement(FileSystem& fs, const std::string& journalFolder)
       said = fmt::format(fmt::runtime(msg::kRecoveredBeforeFmt), j.targetFolder);
       break;
     case Phase::Replacing:
-      for (const ReplacementEntry& e : j.entries) finishOne(fs, e);
+      for (const ReplacementEntry& e : j.entries) finishOne(fs, e, keepsOwnPermissions(fs, j.targetFolder));
       fs.syncDirectory(j.targetFolder);
       said = fmt::format(fmt::runtime(msg::kRecoveredFinishedFmt), j.targetFolder, namesOf(j.entries));
       break;
     case Phase::Undoing:
-      for (const ReplacementEntry& e : j.entries) restoreOne(fs, e);
+      for (const ReplacementEntry& e : j.entries) restoreOne(fs, e, keepsOwnPermissions(fs, j.targetFolder));
       fs.syncDirectory(j.targetFolder);
       said = fmt::format(fmt::runtime(msg::kRecoveredUndoneFmt), j.targetFolder, namesOf(j.entries));
       break;

@@ -78,7 +78,17 @@ class Replacement {
 // tries again. A journal that cannot be read throws msg::kJournalDamagedFmt.
 std::string recoverReplacement(files::FileSystem& fs, const std::string& journalFolder);
 
-// Copies source over destination and forces the bytes to disk. A short write
+// What the journal in a folder says before anything is done by it.
+struct JournalInfo {
+  bool present = false;      // there is a journal
+  bool readable = false;     // it can be read whole, and so recovered from
+  std::string targetFolder;  // the folder whose files it replaces; also read
+                             // from a damaged journal that still names it
+};
+JournalInfo inspectJournal(files::FileSystem& fs, const std::string& journalFolder);
+
+// Copies source over destination and forces the bytes to disk. The copy
+// allows others at most what the source allows them. A short write
 // is a full disk (101): a truncated table is never acceptable here.
 void copySynced(files::FileSystem& fs, const std::string& destination, const std::string& source);
 

@@ -21,8 +21,8 @@ RunLock::RunLock(files::FileSystem& fs) {
   }
 }
 
-RunLock::RunLock(files::FileSystem& fs, UserInterface& ui) : RunLock(fs) {
-  for (const std::string& said : recoverInterruptedRuns(fs)) ui.notice(said);
+RunLock::RunLock(files::FileSystem& fs, UserInterface& ui, const std::string& schoolFolder) : RunLock(fs) {
+  recoverInterruptedRuns(fs, schoolFolder, [&](const std::string& said) { ui.notice(said); });
 }
 
 RunLock::~RunLock() = default;  // closing the file releases the lock

@@ -28,8 +28,11 @@ class RunLock {
   explicit RunLock(files::FileSystem& fs);
   // Takes the lock as above, then finishes or undoes what a run killed half
   // way left behind (recoverInterruptedRuns) and tells the user, one notice
-  // for each thing done, before the run touches anything.
-  RunLock(files::FileSystem& fs, UserInterface& ui);
+  // for each thing done, before the run touches anything. A write-back that
+  // must wait (its drive is not mapped) is told and the run goes on, unless
+  // it is one of schoolFolder, the run's school folder: then the run is
+  // refused (msg::kInterruptedSameFolderFmt) and the lock released.
+  RunLock(files::FileSystem& fs, UserInterface& ui, const std::string& schoolFolder = {});
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
   ~RunLock();

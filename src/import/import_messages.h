@@ -15,6 +15,14 @@ inline constexpr const char* kTeachersWithoutDni =
     "la Importaci\xF3n, para poder corregir la incidencia";
 // The write-back failed and a school table already replaced could not be put
 // back: the user must copy the old tables from the backup folder ({}) by hand.
+// A write-back that failed before replacing anything, or whose replaced
+// files were put back: said on a line of its own after the error.
+// A school table that is a symbolic link: a rename would put a plain file in
+// its place and leave the file it points to, which MIRSAL may read, old.
+inline constexpr const char* kSchoolTableIsLinkFmt =
+    "{} es un enlace simb\xF3lico y el horario no se escribe a trav\xE9s de enlaces, para no romperlo: ponga en su "
+    "lugar la tabla a la que apunta, o importe en la carpeta donde est\xE1 esa tabla";
+inline constexpr const char* kTimetableKept = "El horario del centro sigue como estaba";
 inline constexpr const char* kWriteBackNotRestoredFmt =
     "No se han podido restaurar las tablas de horarios del centro tras un error. "
     "Las tablas anteriores est\xE1n guardadas en {}";

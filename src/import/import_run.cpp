@@ -26,6 +26,23 @@ constexpr int kFirstPeriod = 1, kLastPeriod = 20;
 
 using table::LazyField;
 
+// The rebuilt working copies into the school folder. Every failure of the
+// write-back but one leaves the school's files wholly old: the user is told
+// so, below the error.
+std::string writeBackTimetable(files::FileSystem& fs, const std::string& school) {
+  try {
+    return writeBack(
+        fs, school,
+        {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
+        backupStamp());
+  } catch (const Error& e) {
+    const std::string_view notRestored(msg::kWriteBackNotRestoredFmt);
+    if (std::string_view(e.what()).starts_with(notRestored.substr(0, notRestored.find("{}")))) throw;
+    throw Error(e.what(),
+                e.detail().empty() ? std::string(msg::kTimetableKept) : e.detail() + "\n" + msg::kTimetableKept);
+  }
+}
+
 // PROFT as the lookup sees it: ABREV -> DNI of the first row in natural order
 // that has it. Built once instead of walking PROFT for every SOLUC row.
 struct TextHash {
@@ -213,10 +230,7 @@ ImportOutcome Importador::BImportarClick() {
     ui_.notice(msg::kDryRunNotice);
   } else {
     ui_.progress(msg::kPhaseWriteBack);
-    backupFolder_ = writeBack(
-        fs_, school,
-        {{"C:\\HXTEMP\\VALENCIA\\horgrup.dbf", "horgrup.dbf"}, {"C:\\HXTEMP\\VALENCIA\\horprof.dbf", "horprof.dbf"}},
-        backupStamp());
+    backupFolder_ = writeBackTimetable(fs_, school);
   }
   ui_.busy(false);
   state_.Transformado = 1;

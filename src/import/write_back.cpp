@@ -99,7 +99,7 @@ void markComplete(FileSystem& fs, const std::string& folder, const std::string& 
 }
 
 // Keeps the newest kBackupsKept complete backups, the one just made among
-// them, and removes the older ones, each marker first so that a folder
+// them, and removes the older ones with their reports, each marker first so that a folder
 // half removed no longer counts. A folder of ours without its marker was
 // left by a run that died and is removed too. A file that cannot be removed
 // stays; the write-back has succeeded all the same.
@@ -125,6 +125,28 @@ void pruneBackups(FileSystem& fs, const std::string& current) {
     if (complete && !fs.remove(markerOf(folder))) continue;
     data::removeFolder(fs, folder);
   }
+  // Each import's report goes with its backup, and so does one whose backup
+  // went before reports were pruned.
+  const std::string report = data::kBackupReportExtension;
+  for (const files::DirEntry& entry : fs.list(kBackupRoot)) {
+    const std::string& name = entry.name;
+    if (entry.kind != files::EntryKind::File || name.size() <= report.size() ||
+        !text::equalsNoCase(name.substr(name.size() - report.size()), report))
+      continue;
+    const std::string backupName = name.substr(0, name.size() - report.size());
+    if (parseBackupName(backupName) && !fs.directoryExists(join(kBackupRoot, backupName)))
+      fs.remove(join(kBackupRoot, name));
+  }
+}
+
+// A failure about the copy made beside a school file (a read-only school
+// folder refuses it first) is said of the school's file: the one the user
+// knows and can mend.
+[[noreturn]] void namingSchoolFile(const files::FileError& e, const std::vector<data::ReplacementEntry>& entries) {
+  for (const data::ReplacementEntry& entry : entries)
+    if (!entry.replacement.empty() && text::equalsNoCase(e.path(), entry.replacement))
+      throw files::FileError(e.code(), entry.target);
+  throw;
 }
 
 }  // namespace
@@ -139,8 +161,12 @@ std::string writeBack(FileSystem& fs, const std::string& schoolFolder, const std
     if (!fs.fileExists(file.source)) throw files::FileError(files::kFileNotFound, file.source);
   }
   const std::vector<Target> targets = planTargets(fs, schoolFolder, files);
+  for (const Target& target : targets)
+    if (target.existed && fs.isLink(target.path))
+      throw Error(fmt::format(fmt::runtime(msg::kSchoolTableIsLinkFmt), target.path), target.path);
   std::string backupFolder = newBackupFolder(fs, stamp);
   std::vector<data::ReplacementEntry> entries;
+  entries.reserve(targets.size());
   for (const Target& target : targets)
     entries.push_back({target.path, target.path + kReplacementSuffix,
                        target.existed ? join(backupFolder, files::fileNamePart(target.path)) : std::string()});
@@ -161,15 +187,23 @@ std::string writeBack(FileSystem& fs, const std::string& schoolFolder, const std
     markComplete(fs, backupFolder, schoolFolder, targets);
     for (std::size_t i = 0; i < targets.size(); ++i)
       data::copySynced(fs, replacement.entries()[i].replacement, targets[i].source);
-  } catch (...) {
+  } catch (const files::FileError& e) {
     replacement.abandon();
     // A backup that could not be completed must never pass for a good one.
+    if (!fs.fileExists(markerOf(backupFolder))) data::removeFolder(fs, backupFolder);
+    namingSchoolFile(e, replacement.entries());
+  } catch (...) {
+    replacement.abandon();
     if (!fs.fileExists(markerOf(backupFolder))) data::removeFolder(fs, backupFolder);
     throw;
   }
   // Refuses before anything is replaced when a school file is held or
   // read-only; puts back what was replaced when a later step fails.
-  replacement.commit();
+  try {
+    replacement.commit();
+  } catch (const files::FileError& e) {
+    namingSchoolFile(e, replacement.entries());
+  }
   pruneBackups(fs, backupFolder);
   return backupFolder;
 }

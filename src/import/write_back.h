@@ -41,15 +41,18 @@ struct WriteBackFile {
 // Returns the backup folder used. `stamp` names it (e.g. "20261212-143005");
 // a folder of that name that exists already gets a suffix ("-2", "-3", ...).
 //
-// - Refuses the working copy folder as school folder and a missing source
-//   (FileError 2 naming it) before anything is written.
+// - Refuses the working copy folder as school folder, a missing source
+//   (FileError 2 naming it) and a school file that is a symbolic link
+//   (kSchoolTableIsLinkFmt: replacing the link would break it) before
+//   anything is written.
 // - A school file that exists under another letter case (HORGRUP.DBF) is the
 //   one replaced, and keeps its spelling; a school file that did not exist is
 //   created with `name`.
 // - The files are replaced in the order given.
 // - After a successful write-back only the newest kBackupsKept complete
 //   backups are kept; older ones, and folders of ours without their marker,
-//   are removed.
+//   are removed, each with the report beside it (data::kBackupReportExtension);
+//   a report whose backup is gone goes too.
 // - When a replaced file cannot be put back, throws kWriteBackNotRestoredFmt
 //   naming the backup folder, with the file concerned as detail.
 std::string writeBack(files::FileSystem& fs, const std::string& schoolFolder, const std::vector<WriteBackFile>& files,

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 
+#include "data/interrupted_runs.h"
 #include "data/working_copy.h"
 #include "platform/error.h"
 #include "report/report_texts.h"
@@ -91,7 +92,7 @@ void writeReportFile(files::FileSystem& fs, const std::string& path, const std::
 std::string reportPathBeside(const std::string& backupFolder) {
   std::string folder = backupFolder;
   while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder + ".html";
+  return folder + data::kBackupReportExtension;
 }
 
 std::string today() {

@@ -4,6 +4,7 @@
 
 #include "data/centres.h"
 #include "data/run_lock.h"
+#include "data/school_privacy.h"
 #include "data/school_source.h"
 #include "data/working_copy.h"
 #include "export/export_run.h"
@@ -226,8 +227,9 @@ void MainShell::fillCentres(bool missingIsEmpty) {
 }
 
 void MainShell::prepareWorkingCopy() {
-  const data::RunLock lock(fs_, *this);
-  data::PrepararCopiaTrabajo(fs_, directory_, [this](std::string_view component) {
+  data::PrivateRunFiles runFiles(fs_, directory_);
+  const data::RunLock lock(runFiles, *this, directory_);
+  data::PrepararCopiaTrabajo(runFiles, directory_, [this](std::string_view component) {
     if (table::Table* t = tables_.byName(component)) t->Close();
   });
 }
@@ -243,8 +245,9 @@ void MainShell::importClicked() {
 }
 
 void MainShell::BExportarClick() {
-  const data::RunLock lock(fs_, *this);
-  exporting::Exportador run(fs_, tables_, *this, state_);
+  data::PrivateRunFiles runFiles(fs_, directory_);
+  const data::RunLock lock(runFiles, *this, directory_);
+  exporting::Exportador run(runFiles, tables_, *this, state_);
   run.setLanguage(view_.languageText());
   run.setSchoolFolder(schoolFolder_);
   try {
@@ -255,13 +258,14 @@ void MainShell::BExportarClick() {
 }
 
 void MainShell::BImportarClick() {
-  const data::RunLock lock(fs_, *this);
-  importing::Importador run(fs_, tables_, *this, state_);
+  data::PrivateRunFiles runFiles(fs_, directory_);
+  const data::RunLock lock(runFiles, *this, directory_);
+  importing::Importador run(runFiles, tables_, *this, state_);
   run.setSchoolFolder(schoolFolder_);
   const std::string centre = view_.centreText();
   run.setCentre(centre);
   run.standaloneFinish = [&](const std::string& finished) {
-    offerTimetableReport(finished, run.backupFolder(), centre);
+    offerTimetableReport(runFiles, finished, run.backupFolder(), centre);
   };
   try {
     run.BImportarClick();
@@ -270,14 +274,14 @@ void MainShell::BImportarClick() {
   }
 }
 
-void MainShell::offerTimetableReport(const std::string& finished, const std::string& backupFolder,
-                                     const std::string& centre) {
+void MainShell::offerTimetableReport(files::FileSystem& runFiles, const std::string& finished,
+                                     const std::string& backupFolder, const std::string& centre) {
   const std::string path = report::reportPathBeside(backupFolder);
   try {
     report::ReportOptions options;
     options.centre = centre;
     options.language = view_.languageText();
-    report::writeReportFile(fs_, path, report::importReport(fs_, backupFolder, options));
+    report::writeReportFile(runFiles, path, report::importReport(runFiles, backupFolder, options));
   } catch (const Error& e) {
     // The timetable is written and backed up; only the report is missing.
     notice(finished + "\n\n" +

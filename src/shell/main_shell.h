@@ -114,7 +114,10 @@ class MainShell : public data::UserInterface {
   void showFolderStatus();
   void showStatus(const std::string& text);
   void runPanel(const std::function<void()>& run);
-  void offerTimetableReport(const std::string& finished, const std::string& backupFolder, const std::string& centre);
+  // `runFiles`: the import's view of the file system, which keeps the report as
+  // private as the school's tables.
+  void offerTimetableReport(files::FileSystem& runFiles, const std::string& finished, const std::string& backupFolder,
+                            const std::string& centre);
   void guarded(const std::function<void()>& handler);
   void showError(const Error& error);
   // A box or a review: the hourglass gives way to the arrow while it is up.

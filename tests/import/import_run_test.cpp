@@ -17,6 +17,8 @@
 #include "export/export_run.h"
 #include "import/import_fixture.h"
 #include "import/import_messages.h"
+#include "platform/files/fault_file_system.h"
+#include "platform/files/file_error.h"
 #include "platform/text/messages.h"
 #include "support/error_text.h"
 
@@ -385,6 +387,39 @@ TEST_F(ImportRunTest, SchoolWithoutHorgrupFailsBeforeTouchingTheSchool) {
   EXPECT_FALSE(fs.fileExists(working("horgrup")));
   EXPECT_FALSE(fs.fileExists(school("horgrup")));
   EXPECT_EQ(fs.contents(school("horprof")), horprof);
+  EXPECT_EQ(state.Transformado, 0);
+}
+
+// A school folder in which no new file may be made (read-only, a share
+// mounted so): the copies the write-back makes beside the school's tables
+// are refused first.
+class ReadOnlySchoolFolder : public files::FaultFileSystem {
+ public:
+  using FaultFileSystem::FaultFileSystem;
+  std::unique_ptr<files::File> create(const std::string& path, files::Share share,
+                                      const files::Permissions& atMost) override {
+    if (path.starts_with(std::string(kSchool) + "\\") && !fileExists(path))
+      throw files::FileError(files::kAccessDenied, path);
+    return FaultFileSystem::create(path, share, atMost);
+  }
+};
+
+TEST_F(ImportRunTest, AReadOnlySchoolFolderNamesTheSchoolsTableAndKeepsTheTimetable) {
+  makeSchool(kProft, kAsigvalt, kSoluc);
+  const std::string oldHorgrup = fs.contents(school("horgrup")), oldHorprof = fs.contents(school("horprof"));
+  ReadOnlySchoolFolder readOnly{fs};
+  Importador blocked{readOnly, tables, ui, state};
+  blocked.setSchoolFolder(kSchool);
+  blocked.setCentre(kCentre);
+  try {
+    blocked.BImportarClick();
+    ADD_FAILURE() << "wrote into a read-only school folder";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Acceso al archivo denegado");
+    EXPECT_EQ(e.detail(), school("horgrup") + "\n" + msg::kTimetableKept);
+  }
+  EXPECT_EQ(fs.contents(school("horgrup")), oldHorgrup);
+  EXPECT_EQ(fs.contents(school("horprof")), oldHorprof);
   EXPECT_EQ(state.Transformado, 0);
 }
 

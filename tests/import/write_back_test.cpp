@@ -462,6 +462,27 @@ TEST_F(WriteBackTest, KeepsTheLastFiveBackups) {
                                       "20261212-143004", "20250101-000000"}));
 }
 
+TEST_F(WriteBackTest, EachReportGoesWithItsBackup) {
+  arrange(kScenarios[0]);
+  const std::string root = kBackupRoot;
+  // Reports of backups pruned before reports were, and somebody else's page.
+  memory.put(root + "\\20250505-000000.html", "old report");
+  memory.put(root + "\\20250505-000000-3.HTML", "old report");
+  memory.put(root + "\\notas.html", "mine");
+  for (int run = 1; run <= 7; ++run) {
+    // The window writes each import's report beside its backup.
+    const std::string folder = writeBack(fs, kSchool, kFiles, fmt::format("20261212-14300{}", run));
+    memory.put(folder + ".html", fmt::format("report of run {}", run));
+  }
+  std::set<std::string> reports;
+  for (const std::string& name : namesIn(memory, root))
+    if (!memory.directoryExists(root + "\\" + name)) reports.insert(name);
+  // The five kept backups' reports, and the page that is not a report.
+  EXPECT_EQ(reports, (std::set<std::string>{"20261212-143003.html", "20261212-143004.html", "20261212-143005.html",
+                                            "20261212-143006.html", "20261212-143007.html", "notas.html"}));
+  EXPECT_EQ(memory.contents(root + "\\20261212-143003.html"), "report of run 3");
+}
+
 TEST_F(WriteBackTest, TheSameStampAgainGetsANumberedFolder) {
   arrange(kScenarios[0]);
   const std::string first = writeBack(fs, kSchool, kFiles, "20261212-143005");
@@ -595,6 +616,28 @@ TEST(WriteBackOnDisk, TheNewTablesKeepTheModeAndOwnerOfTheOldOnes) {
     EXPECT_EQ(prof.st_uid, 1000u);
     EXPECT_EQ(prof.st_gid, 1001u);
   }
+}
+
+// A school table that is a symbolic link (MIRSAL's tables kept in another
+// folder): a rename would put a plain file in place of the link and leave
+// the file it points to old. The write-back refuses, naming the link, before
+// anything is written; the link and its file stay as they were.
+TEST(WriteBackOnDisk, ASchoolTableThatIsALinkIsRefusedAndStaysALink) {
+  namespace stdfs = std::filesystem;
+  test::WinePrefix wine;
+  files::HostFileSystem host{files::DriveMap(wine.prefix())};
+  const stdfs::path mirsal = wine.driveC() / "MIRSAL";
+  test::WinePrefix::writeHostFile(mirsal / "horgrup.dbf", kOldGrup);
+  test::WinePrefix::writeHostFile(wine.driveC() / "DATOS" / "horprof.dbf", kOldProf);
+  stdfs::create_symlink("../DATOS/horprof.dbf", mirsal / "horprof.dbf");
+  test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horgrup.dbf", kNewGrup);
+  test::WinePrefix::writeHostFile(wine.driveC() / "HXTEMP" / "Valencia" / "horprof.dbf", kNewProf);
+  EXPECT_ERROR_TEXT(writeBack(host, "C:\\MIRSAL", kFiles, "20261212-143005"),
+                    fmt::format(fmt::runtime(msg::kSchoolTableIsLinkFmt), "C:\\MIRSAL\\horprof.dbf"));
+  EXPECT_TRUE(stdfs::is_symlink(mirsal / "horprof.dbf"));
+  EXPECT_TRUE(test::WinePrefix::readHostFile(wine.driveC() / "DATOS" / "horprof.dbf") == kOldProf);
+  EXPECT_TRUE(test::WinePrefix::readHostFile(mirsal / "horgrup.dbf") == kOldGrup);
+  EXPECT_FALSE(stdfs::exists(wine.driveC() / "HXTEMP" / "COPIAS" / "20261212-143005"));
 }
 
 #endif  // _WIN32

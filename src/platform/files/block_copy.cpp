@@ -13,13 +13,14 @@ constexpr std::size_t kBlockSize = 2048;
 
 }  // namespace
 
-void CopiarArchivo(FileSystem& fs, const std::string& destination, const std::string& source) {
+void CopiarArchivo(FileSystem& fs, const std::string& destination, const std::string& source,
+                   const Permissions& atMost) {
   std::string target = destination;
   if (fileNamePart(target).empty()) target += fileNamePart(source);
   if (!fs.fileExists(source)) return;
 
   auto input = fs.openRead(source);
-  auto output = fs.create(target);
+  auto output = fs.create(target, Share::None, atMost.narrowedTo(fs.permissions(source).value_or(Permissions::any())));
   output->copyFrom(*input, kBlockSize);
   output->close();
   input->close();

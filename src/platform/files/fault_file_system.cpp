@@ -115,14 +115,14 @@ std::unique_ptr<File> FaultFileSystem::openReadWrite(const std::string& path, Sh
   return std::make_unique<FaultFile>(*this, inner_.openReadWrite(path, share));
 }
 
-std::unique_ptr<File> FaultFileSystem::create(const std::string& path, Share share) {
+std::unique_ptr<File> FaultFileSystem::create(const std::string& path, Share share, const Permissions& atMost) {
   enter(Op::Create, path);
-  return std::make_unique<FaultFile>(*this, inner_.create(path, share));
+  return std::make_unique<FaultFile>(*this, inner_.create(path, share, atMost));
 }
 
-void FaultFileSystem::createDirectories(const std::string& path) {
+void FaultFileSystem::createDirectories(const std::string& path, const Permissions& atMost) {
   enter(Op::CreateDirectories, path);
-  inner_.createDirectories(path);
+  inner_.createDirectories(path, atMost);
 }
 
 bool FaultFileSystem::remove(const std::string& path) {

@@ -52,11 +52,12 @@ class FaultFileSystem : public FileSystem {
 
   std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) override;
   std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) override;
-  std::unique_ptr<File> create(const std::string& path, Share share = Share::None) override;
+  std::unique_ptr<File> create(const std::string& path, Share share = Share::None,
+                               const Permissions& atMost = Permissions::any()) override;
 
   bool fileExists(const std::string& path) override { return inner_.fileExists(path); }
   bool directoryExists(const std::string& path) override { return inner_.directoryExists(path); }
-  void createDirectories(const std::string& path) override;
+  void createDirectories(const std::string& path, const Permissions& atMost = Permissions::any()) override;
   bool remove(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
@@ -64,6 +65,8 @@ class FaultFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& directory) override { return inner_.list(directory); }
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }
   std::optional<std::int64_t> modifiedTime(const std::string& path) override { return inner_.modifiedTime(path); }
+  std::optional<Permissions> permissions(const std::string& path) override { return inner_.permissions(path); }
+  bool isLink(const std::string& path) override { return inner_.isLink(path); }
   void syncDirectory(const std::string& directory) override;
 
   // Used by the wrapped files: counts and logs one call; throws when it is the

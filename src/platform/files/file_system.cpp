@@ -26,6 +26,15 @@ void File::writeAt(std::uint64_t position, const void* buffer, std::size_t n) {
   if (write(buffer, n) < n) throw FileError(kDiskFull, path());
 }
 
+Permissions Permissions::narrowedTo(const Permissions& other) const {
+  Permissions both{bits & other.bits, group ? group : other.group};
+  // The group bits of two different groups leave no group that both allow.
+  if (group && other.group && *group != *other.group && (bits & 070) != 0 && (other.bits & 070) != 0)
+    both.bits &= ~std::uint32_t(070);
+  if ((both.bits & 070) == 0) both.group = std::nullopt;
+  return both;
+}
+
 std::string existingFileSpelling(FileSystem& fs, const std::string& path) {
   if (fs.fileExists(path)) return path;
   const std::size_t cut = path.find_last_of("/\\");

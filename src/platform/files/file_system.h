@@ -60,6 +60,28 @@ class File {
   virtual std::uint64_t copyFrom(File& source, std::size_t blockSize);
 };
 
+// Who besides a file's owner may use it, where the system keeps that in
+// permission bits (POSIX): a limit that a new file or folder is created
+// within. The owner's own bits stay the system's default (the owner must go
+// on reading and writing what it made). On Windows a new file or folder
+// takes the access list of the folder it is made in, as every program's
+// does, and a limit is ignored.
+struct Permissions {
+  // The group's and others' bits (mode & 077) that may be set.
+  std::uint32_t bits = 077;
+  // The group the group bits are meant for: a file that belongs to another
+  // group, and cannot be given this one, gets none of them. nullopt: any.
+  std::optional<std::uint32_t> group;
+
+  // No limit at all.
+  static Permissions any() { return {}; }
+  // Nobody but the owner.
+  static Permissions ownerOnly() { return {0, std::nullopt}; }
+  // What this and other both allow.
+  Permissions narrowedTo(const Permissions& other) const;
+  bool operator==(const Permissions&) const = default;
+};
+
 enum class EntryKind { File, Directory };
 struct DirEntry {
   std::string name;  // as stored, code page 1252
@@ -75,12 +97,18 @@ class FileSystem {
   // Opens an existing file for reading and writing.
   virtual std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) = 0;
   // Creates a file, or truncates an existing one to zero length, for reading and writing.
-  virtual std::unique_ptr<File> create(const std::string& path, Share share = Share::None) = 0;
+  // The file allows others at most `atMost`: a new one is made so, an
+  // existing one is narrowed to it before anything is written (refused with 5
+  // when that cannot be done).
+  virtual std::unique_ptr<File> create(const std::string& path, Share share = Share::None,
+                                       const Permissions& atMost = Permissions::any()) = 0;
 
   virtual bool fileExists(const std::string& path) = 0;
   virtual bool directoryExists(const std::string& path) = 0;
-  // Creates the folder and any missing parent. Throws on failure.
-  virtual void createDirectories(const std::string& path) = 0;
+  // Creates the folder and any missing parent, each folder it makes allowing
+  // others at most `atMost` (folders that exist are left as they are).
+  // Throws on failure.
+  virtual void createDirectories(const std::string& path, const Permissions& atMost = Permissions::any()) = 0;
   // Deletes a file. Returns false when it did not exist or could not be deleted.
   virtual bool remove(const std::string& path) = 0;
   // Deletes an empty folder. Returns false when it did not exist, was not
@@ -102,6 +130,18 @@ class FileSystem {
   virtual bool sameFile(const std::string& a, const std::string& b) = 0;
   // Forces a folder's entries (after renames) down to the storage device.
   virtual void syncDirectory(const std::string& directory) = 0;
+  // True when the path's last name is a symbolic link (POSIX). Replacing such
+  // a name by a rename would put a plain file in place of the link.
+  virtual bool isLink(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // What an existing file or folder allows others; nullopt when it is
+  // missing or the system keeps no permission bits (Windows, memory).
+  virtual std::optional<Permissions> permissions(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
   // When a file's bytes last changed, as a number that grows with time and
   // is only compared with another file's; nullopt for a missing file or a
   // file system that cannot tell.

@@ -239,17 +239,42 @@ std::string HostFileSystem::hostPath(const std::string& path) const {
 
 namespace {
 
-int openDescriptor(const std::string& host, int flags) {
+int openDescriptor(const std::string& host, int flags, mode_t mode = 0666) {
   int fd;
   do {
-    fd = ::open(host.c_str(), flags, 0666);
+    fd = ::open(host.c_str(), flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
+// The mode a new file or folder is asked for: the default, less what others
+// may not have (the process's umask takes its share as usual).
+mode_t modeWithin(mode_t usual, const Permissions& atMost) { return usual & (07700 | atMost.bits); }
+
+// Narrows what an existing file or folder allows others to atMost. Group bits
+// meant for another group go, unless the file can be given that group. Returns
+// false when the file cannot be narrowed (it belongs to somebody else).
+bool narrow(int fd, const struct stat& st, const Permissions& atMost) {
+  mode_t mode = st.st_mode & 07777;
+  mode_t allowed = mode & ~(077 & ~mode_t(atMost.bits));
+  if ((allowed & 070) != 0 && atMost.group && st.st_gid != gid_t(*atMost.group) &&
+      ::fchown(fd, static_cast<uid_t>(-1), gid_t(*atMost.group)) != 0)
+    allowed &= ~mode_t(070);
+  return allowed == mode || ::fchmod(fd, allowed) == 0;
+}
+
+bool narrowPath(const std::string& host, const Permissions& atMost) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool done = ::fstat(fd, &st) == 0 && narrow(fd, st, atMost);
+  ::close(fd);
+  return done;
+}
+
 }  // namespace
 
-std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, Share share) {
+std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, Share share, const Permissions& atMost) {
   const std::string host = hostPath(path);
   int flags = O_CLOEXEC | (mode == Mode::Read ? O_RDONLY : O_RDWR);
   // No O_TRUNC: the file is emptied only once the lock shows nobody else
@@ -263,7 +288,7 @@ std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, S
     fd = openDescriptor(host, O_CLOEXEC | O_RDWR);
     lockWritable = fd >= 0;
   }
-  if (fd < 0) fd = openDescriptor(host, flags);
+  if (fd < 0) fd = openDescriptor(host, flags, modeWithin(0666, atMost));
   if (fd < 0) failWithErrno(host, path);
   auto file = std::make_unique<HostFile>(fd, path, mode != Mode::Read);
 
@@ -272,7 +297,12 @@ std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, S
   if (S_ISDIR(st.st_mode)) throw FileError(kAccessDenied, path);
   if (mode != Mode::Read && isReadOnly(st)) throw FileError(kAccessDenied, path);
   lock(fd, share, lockWritable, path);
-  if (mode == Mode::Create) file->truncate(0);
+  if (mode == Mode::Create) {
+    // Before a byte is written: a file made earlier, or by an older version,
+    // must not go on showing others what this run writes into it.
+    if (!narrow(fd, st, atMost)) throw FileError(kAccessDenied, path);
+    file->truncate(0);
+  }
   return file;
 }
 
@@ -284,8 +314,27 @@ std::unique_ptr<File> HostFileSystem::openReadWrite(const std::string& path, Sha
   return open(path, Mode::ReadWrite, share);
 }
 
-std::unique_ptr<File> HostFileSystem::create(const std::string& path, Share share) {
-  return open(path, Mode::Create, share);
+std::unique_ptr<File> HostFileSystem::create(const std::string& path, Share share, const Permissions& atMost) {
+  return open(path, Mode::Create, share, atMost);
+}
+
+bool HostFileSystem::isLink(const std::string& path) {
+  struct stat st {};
+  try {
+    return ::lstat(hostPath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+std::optional<Permissions> HostFileSystem::permissions(const std::string& path) {
+  struct stat st {};
+  try {
+    if (!statPath(hostPath(path), st)) return std::nullopt;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  return Permissions{std::uint32_t(st.st_mode & 077), std::uint32_t(st.st_gid)};
 }
 
 bool HostFileSystem::fileExists(const std::string& path) {
@@ -315,7 +364,7 @@ bool HostFileSystem::directoryExists(const std::string& path) {
   }
 }
 
-void HostFileSystem::createDirectories(const std::string& path) {
+void HostFileSystem::createDirectories(const std::string& path, const Permissions& atMost) {
   const std::string host = hostPath(path);
   // Each prefix ending before a '/' (and the whole path) is one folder level.
   for (std::size_t end = host.find('/', 1);; end = host.find('/', end + 1)) {
@@ -323,7 +372,11 @@ void HostFileSystem::createDirectories(const std::string& path) {
     struct stat st {};
     if (statPath(level, st)) {
       if (!S_ISDIR(st.st_mode)) throw FileError(kPathNotFound, path);
-    } else if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+    } else if (::mkdir(level.c_str(), modeWithin(0777, atMost)) == 0) {
+      // A folder inherits a set-group-id parent's group, which may not be
+      // the one its group bits are meant for.
+      if (atMost.group && !narrowPath(level, atMost)) throw FileError(kAccessDenied, path);
+    } else if (errno != EEXIST) {
       failWithErrno(level, path);
     }
     if (end == std::string::npos) break;

@@ -35,11 +35,12 @@ class HostFileSystem : public FileSystem {
 
   std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) override;
   std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) override;
-  std::unique_ptr<File> create(const std::string& path, Share share = Share::None) override;
+  std::unique_ptr<File> create(const std::string& path, Share share = Share::None,
+                               const Permissions& atMost = Permissions::any()) override;
 
   bool fileExists(const std::string& path) override;
   bool directoryExists(const std::string& path) override;
-  void createDirectories(const std::string& path) override;
+  void createDirectories(const std::string& path, const Permissions& atMost = Permissions::any()) override;
   bool remove(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;
@@ -47,6 +48,9 @@ class HostFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& directory) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   void syncDirectory(const std::string& directory) override;
+  bool isLink(const std::string& path) override;
+  // The group's and others' mode bits and the group (POSIX); nullopt on Windows.
+  std::optional<Permissions> permissions(const std::string& path) override;
   // Nanoseconds since the epoch of the file's last modification.
   std::optional<std::int64_t> modifiedTime(const std::string& path) override;
 
@@ -57,7 +61,8 @@ class HostFileSystem : public FileSystem {
 
  private:
   enum class Mode { Read, ReadWrite, Create };
-  std::unique_ptr<File> open(const std::string& path, Mode mode, Share share);
+  std::unique_ptr<File> open(const std::string& path, Mode mode, Share share,
+                             const Permissions& atMost = Permissions::any());
   void move(const std::string& from, const std::string& to, bool keepTargetOwnership);
   static void giveOwnership(const std::string& host, const std::string& path, const struct stat& target);
 

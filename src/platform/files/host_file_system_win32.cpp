@@ -190,7 +190,7 @@ std::string HostFileSystem::hostPath(const std::string& path) const {
   return *host;
 }
 
-std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, Share share) {
+std::unique_ptr<File> HostFileSystem::open(const std::string& path, Mode mode, Share share, const Permissions&) {
   const std::wstring host = wideFromUtf8(hostPath(path));
   // Windows refuses to write a read-only file itself; Wine run as root does
   // not, so the attribute is checked here too.
@@ -219,7 +219,9 @@ std::unique_ptr<File> HostFileSystem::openReadWrite(const std::string& path, Sha
   return open(path, Mode::ReadWrite, share);
 }
 
-std::unique_ptr<File> HostFileSystem::create(const std::string& path, Share share) {
+// A new file takes the access list of its folder, as on Windows every
+// program's does: the permission limit is for POSIX systems.
+std::unique_ptr<File> HostFileSystem::create(const std::string& path, Share share, const Permissions&) {
   return open(path, Mode::Create, share);
 }
 
@@ -244,6 +246,19 @@ std::optional<std::int64_t> HostFileSystem::modifiedTime(const std::string& path
   return (std::int64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
+// A symbolic link (or another reparse point) in place of the file.
+bool HostFileSystem::isLink(const std::string& path) {
+  try {
+    const DWORD attributes = attributesOf(wideFromUtf8(hostPath(path)));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+// Access on Windows is the folders' access lists, which new files inherit.
+std::optional<Permissions> HostFileSystem::permissions(const std::string&) { return std::nullopt; }
+
 bool HostFileSystem::directoryExists(const std::string& path) {
   try {
     return isDirectory(attributesOf(wideFromUtf8(hostPath(path))));
@@ -252,7 +267,7 @@ bool HostFileSystem::directoryExists(const std::string& path) {
   }
 }
 
-void HostFileSystem::createDirectories(const std::string& path) {
+void HostFileSystem::createDirectories(const std::string& path, const Permissions&) {
   const std::wstring host = wideFromUtf8(hostPath(path));
   // Each prefix ending before a backslash (and the whole path) is one level;
   // the drive ("C:\") and a network share's root are not created.

@@ -201,7 +201,7 @@ std::unique_ptr<File> MemoryFileSystem::openReadWrite(const std::string& path, S
   return open(path, Mode::ReadWrite, share);
 }
 
-std::unique_ptr<File> MemoryFileSystem::create(const std::string& path, Share share) {
+std::unique_ptr<File> MemoryFileSystem::create(const std::string& path, Share share, const Permissions&) {
   return open(path, Mode::Create, share);
 }
 
@@ -217,7 +217,7 @@ bool MemoryFileSystem::directoryExists(const std::string& path) {
   return at.node != nullptr && at.node->directory;
 }
 
-void MemoryFileSystem::createDirectories(const std::string& path) {
+void MemoryFileSystem::createDirectories(const std::string& path, const Permissions&) {
   auto parts = splitDosPath(path, current_);
   if (!parts) throw FileError(kPathNotFound, path);
   Node* folder = &root(parts->drive);

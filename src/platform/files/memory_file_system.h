@@ -23,11 +23,13 @@ class MemoryFileSystem : public FileSystem {
 
   std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) override;
   std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) override;
-  std::unique_ptr<File> create(const std::string& path, Share share = Share::None) override;
+  // Memory files keep no permissions: a limit changes nothing.
+  std::unique_ptr<File> create(const std::string& path, Share share = Share::None,
+                               const Permissions& atMost = Permissions::any()) override;
 
   bool fileExists(const std::string& path) override;
   bool directoryExists(const std::string& path) override;
-  void createDirectories(const std::string& path) override;
+  void createDirectories(const std::string& path, const Permissions& atMost = Permissions::any()) override;
   bool remove(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void rename(const std::string& from, const std::string& to) override;

@@ -92,10 +92,11 @@ std::unique_ptr<File> RedirectFileSystem::openReadWrite(const std::string& path,
                                           path);
 }
 
-std::unique_ptr<File> RedirectFileSystem::create(const std::string& path, Share share) {
+std::unique_ptr<File> RedirectFileSystem::create(const std::string& path, Share share, const Permissions& atMost) {
   const std::string standIn = mapped(path);
-  if (standIn == path) return inner_.create(path, share);
-  return std::make_unique<RedirectedFile>(named(path, standIn, [&] { return inner_.create(standIn, share); }), path);
+  if (standIn == path) return inner_.create(path, share, atMost);
+  return std::make_unique<RedirectedFile>(named(path, standIn, [&] { return inner_.create(standIn, share, atMost); }),
+                                          path);
 }
 
 void RedirectFileSystem::rename(const std::string& from, const std::string& to) {

@@ -29,11 +29,14 @@ class RedirectFileSystem : public FileSystem {
 
   std::unique_ptr<File> openRead(const std::string& path, Share share = Share::None) override;
   std::unique_ptr<File> openReadWrite(const std::string& path, Share share = Share::None) override;
-  std::unique_ptr<File> create(const std::string& path, Share share = Share::None) override;
+  std::unique_ptr<File> create(const std::string& path, Share share = Share::None,
+                               const Permissions& atMost = Permissions::any()) override;
 
   bool fileExists(const std::string& path) override { return inner_.fileExists(mapped(path)); }
   bool directoryExists(const std::string& path) override { return inner_.directoryExists(path); }
-  void createDirectories(const std::string& path) override { inner_.createDirectories(path); }
+  void createDirectories(const std::string& path, const Permissions& atMost = Permissions::any()) override {
+    inner_.createDirectories(path, atMost);
+  }
   bool remove(const std::string& path) override { return inner_.remove(mapped(path)); }
   bool removeDirectory(const std::string& path) override { return inner_.removeDirectory(path); }
   void rename(const std::string& from, const std::string& to) override;
@@ -41,6 +44,8 @@ class RedirectFileSystem : public FileSystem {
   std::vector<DirEntry> list(const std::string& directory) override { return inner_.list(directory); }
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(mapped(a), mapped(b)); }
   void syncDirectory(const std::string& directory) override { inner_.syncDirectory(directory); }
+  std::optional<Permissions> permissions(const std::string& path) override { return inner_.permissions(mapped(path)); }
+  bool isLink(const std::string& path) override { return inner_.isLink(mapped(path)); }
 
   // The stand-in of path, or path itself.
   std::string mapped(const std::string& path) const;

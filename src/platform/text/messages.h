@@ -55,6 +55,30 @@ inline constexpr const char* kRecoveredUndoneFmt =
 inline constexpr const char* kRecoveredExportAside =
     "Una exportaci\xF3n anterior se interrumpi\xF3 antes de terminar: se han borrado sus tablas a medio hacer y las "
     "tablas anteriores de C:\\HXTEMP siguen como estaban";
+// An interrupted write-back that cannot be finished now: kept whole for a
+// later run. {0} when it was interrupted, {1} the school folder, then the
+// journal and the backup folder.
+inline constexpr const char* kInterruptedUnreachableFmt =
+    "La importaci\xF3n interrumpida el {0} no termin\xF3 de escribir el horario en {1}, que ahora no est\xE1 "
+    "accesible. Su diario es {2} y la copia de seguridad del horario anterior est\xE1 en {3}; se guardan para "
+    "terminarla. {4} y vuelva a ejecutar";
+inline constexpr const char* kConnectDriveFmt = "Conecte la unidad {}:";
+inline constexpr const char* kReachFolderFmt = "Haga accesible la carpeta {}";
+inline constexpr const char* kInterruptedNotFinishedFmt =
+    "La importaci\xF3n interrumpida el {0} no termin\xF3 de escribir el horario en {1} y ahora tampoco se ha "
+    "podido terminar: {2}. Su diario es {3} y la copia de seguridad del horario anterior est\xE1 en {4}; se "
+    "guardan para terminarla. Vuelva a ejecutar cuando se pueda";
+inline constexpr const char* kInterruptedDamagedFmt =
+    "No se puede leer el diario {0} de la importaci\xF3n interrumpida el {1}{2}; la copia de seguridad del horario "
+    "anterior est\xE1 en {3}. Revise a mano los archivos que nombra el diario, copie los de la copia de seguridad "
+    "si hace falta y, despu\xE9s, borre el diario";
+inline constexpr const char* kInterruptedDamagedFolderFmt = " (horario de {})";
+// The run's own school folder is the one left half written: nothing is
+// read or written there until the interrupted write-back is finished.
+inline constexpr const char* kInterruptedSameFolderFmt =
+    "No se puede trabajar con {0} mientras tenga a medias una importaci\xF3n interrumpida. {1}";
+// Said after an interrupted run that waits, when the run goes on.
+inline constexpr const char* kOtherFoldersGoOn = "Las ejecuciones sobre otras carpetas siguen con normalidad.";
 inline constexpr const char* kRemovedIncompleteBackupFmt = "Se ha borrado la copia de seguridad incompleta {}";
 
 // Table engine.

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "platform/files/block_copy.h"
 #include "platform/files/file_error.h"
@@ -119,6 +121,73 @@ int inChild(Body body) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t modeOf(const stdfs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// What a file or folder created within a limit allows group and others: the
+// usual mode (umask 022) less what the limit does not allow; an existing file
+// is narrowed before it is written, never widened; a copy takes at most its
+// source's.
+TEST_F(HostFileSystemTest, CreatesWithinAPermissionLimit) {
+  const mode_t umaskWas = ::umask(022);
+  const Permissions mine{0, std::nullopt}, groupReads{040, ::getegid()}, otherGroup{040, ::getegid() + 1};
+  struct Case {
+    const char* label;
+    Permissions limit;
+    mode_t existing;  // 0: a new file
+    mode_t file, folder;
+  };
+  const std::vector<Case> cases = {
+      {"no limit", Permissions::any(), 0, 0644, 0755},
+      {"owner only", mine, 0, 0600, 0700},
+      {"the group reads", groupReads, 0, 0640, 0740},
+      {"an old file narrowed", mine, 0666, 0600, 0700},
+      {"an old file never widened", groupReads, 0600, 0600, 0740},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    stdfs::remove_all(wine.driveC() / "PRIV");
+    stdfs::create_directories(wine.driveC() / "PRIV");
+    if (c.existing != 0) {
+      WinePrefix::writeHostFile(wine.driveC() / "PRIV" / "a.dbf", "old");
+      ::chmod((wine.driveC() / "PRIV" / "a.dbf").c_str(), c.existing);
+    }
+    fs.create("C:\\PRIV\\a.dbf", Share::None, c.limit)->close();
+    fs.createDirectories("C:\\PRIV\\B\\C", c.limit);
+    EXPECT_EQ(modeOf(wine.driveC() / "PRIV" / "a.dbf"), c.file);
+    EXPECT_EQ(modeOf(wine.driveC() / "PRIV" / "B"), c.folder);
+    EXPECT_EQ(modeOf(wine.driveC() / "PRIV" / "B" / "C"), c.folder);
+    EXPECT_EQ(fs.permissions("C:\\PRIV\\a.dbf"), (Permissions{std::uint32_t(c.file & 077), ::getegid()}));
+  }
+  // Group bits meant for a group the file cannot be given go (unless the
+  // process may give it away: the superuser).
+  if (::geteuid() != 0) {
+    fs.create("C:\\PRIV\\g.dbf", Share::None, otherGroup)->close();
+    EXPECT_EQ(modeOf(wine.driveC() / "PRIV" / "g.dbf"), 0600u);
+  }
+  // A copy of a private table is private.
+  WinePrefix::writeHostFile(wine.driveC() / "PRIV" / "alumnos.dbf", "dni");
+  ::chmod((wine.driveC() / "PRIV" / "alumnos.dbf").c_str(), 0600);
+  CopiarArchivo(fs, "C:\\PRIV\\B\\alumnos.dbf", "C:\\PRIV\\alumnos.dbf");
+  EXPECT_EQ(modeOf(wine.driveC() / "PRIV" / "B" / "alumnos.dbf"), 0600u);
+  ::umask(umaskWas);
+}
+
+TEST(Permissions, NarrowedToIsWhatBothAllow) {
+  const Permissions any = Permissions::any(), none = Permissions::ownerOnly();
+  const Permissions group7{050, 7}, group8{040, 8}, othersRead{004, std::nullopt};
+  EXPECT_EQ(any.narrowedTo(group7), group7);
+  EXPECT_EQ(group7.narrowedTo(any), group7);
+  EXPECT_EQ(group7.narrowedTo(none), none);
+  // Group bits of two different groups: no group both allow.
+  EXPECT_EQ(group7.narrowedTo(group8), none);
+  EXPECT_EQ(group7.narrowedTo(Permissions{044, 7}), (Permissions{040, 7}));
+  EXPECT_EQ(Permissions({064, 7}).narrowedTo(othersRead), othersRead);
 }
 
 TEST_F(HostFileSystemTest, AnExclusiveLockHoldsAgainstOtherProcesses) {
