@@ -8,12 +8,11 @@
 #include "cli/commands.h"
 #include "cli/school_folder.h"
 #include "cli/spanish_parser.h"
-#include "platform/version.h"
 #include "platform/text/cp1252.h"
+#include "platform/version.h"
 
 namespace th::cli {
 namespace {
-
 
 // A validator for CLI11 from one of the import command's parsers.
 template <typename Parse>

@@ -115,9 +115,9 @@ int runCommand(const th::cli::BatchArguments& a) {
   } catch (const th::cli::SetupError& e) {
     return fail(e, th::cli::kExitError);
   } catch (const th::Error& e) {
-    return fail(schoolFolder.empty()
-                    ? e
-                    : th::data::namingSchoolFile(fs, e, schoolFolder, "indique con --school la carpeta de datos del centro"));
+    return fail(schoolFolder.empty() ? e
+                                     : th::data::namingSchoolFile(
+                                           fs, e, schoolFolder, "indique con --school la carpeta de datos del centro"));
   }
   return finish(th::cli::kExitDone);
 }

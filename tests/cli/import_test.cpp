@@ -154,7 +154,8 @@ TEST_F(ImportCommandTest, RebuildsTheSchoolTimetableAndKeepsTheOldOne) {
 
 TEST_F(ImportCommandTest, HourAnswersAndTheChosenCentreReachTheRows) {
   // Period 5 cleared while the solution uses it: asked about, written with --force.
-  const std::string answers = dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=- --hour 2=9:10-10:05", centres[1]);
+  const std::string answers =
+      dniAnswer() + fmt::format(" --centre {} --hour 3=09:00-09:55 --hour 5=- --hour 2=9:10-10:05", centres[1]);
   const CommandRun refused = run(import(answers));
   EXPECT_EQ(refused.status, 5) << refused.err;
   EXPECT_NE(refused.err.find(fmt::format(
