@@ -319,17 +319,17 @@ TEST_F(ControlPlantillaTest, EnterMovesToTheNextCellAndNoRowIsAdded) {
   clickCell(grid, 19, 0);
   press(Qt::Key_Return);
   EXPECT_EQ(current(grid), grid.model()->index(19, 1));
-  type("16:10");
+  type("03:10");  // before the period's end, 03:55
   press(Qt::Key_Return);
   EXPECT_EQ(current(grid), grid.model()->index(19, 2));
-  EXPECT_EQ(grid.model()->index(19, 1).data().toString(), QStringLiteral("16:10"));
+  EXPECT_EQ(grid.model()->index(19, 1).data().toString(), QStringLiteral("03:10"));
   press(Qt::Key_Escape);  // leaves the editor opened on HORAFIN
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Insert}) press(key);
   EXPECT_EQ(grid.model()->rowCount(), 20);
   EXPECT_TRUE(d.isVisible());
   click(d.BitBtn1);
   const auto rows = readBack();
-  EXPECT_EQ(rows[19].at("HORAINI"), "16:10");
+  EXPECT_EQ(rows[19].at("HORAINI"), "03:10");
   othersUnchanged(rows, 19);
 }
 

@@ -45,8 +45,9 @@ TEST(RecoveryAtStart, TheBatchCommandFinishesAKilledWriteBackBeforeItStages) {
   const std::string oldGrup = bytesOf(mirsal / "horgrup.dbf"), oldProf = bytesOf(mirsal / "horprof.dbf");
   // The rebuilt tables: the old ones with a byte changed, so each differs.
   std::string newGrup = oldGrup, newProf = oldProf;
-  newGrup.back() ^= 1;
-  newProf.back() ^= 1;
+  // Another date of last change in the header: the tables stay sound.
+  newGrup[3] ^= 1;
+  newProf[3] ^= 1;
   stdfs::create_directories(prefix / "drive_c" / "HXTEMP" / "VALENCIA");
   writeBytes(prefix / "drive_c" / "HXTEMP" / "VALENCIA" / "horgrup.dbf", newGrup);
   writeBytes(prefix / "drive_c" / "HXTEMP" / "VALENCIA" / "horprof.dbf", newProf);
@@ -105,8 +106,9 @@ std::pair<std::string, std::string> killBetweenRenames(th::files::HostFileSystem
   th::tools::writeDemoSchool(host, schoolFolder, 40, 1);
   const std::string oldGrup = bytesOf(hostSchool / "horgrup.dbf"), oldProf = bytesOf(hostSchool / "horprof.dbf");
   std::string newGrup = oldGrup, newProf = oldProf;
-  newGrup.back() ^= 1;
-  newProf.back() ^= 1;
+  // Another date of last change in the header: the tables stay sound.
+  newGrup[3] ^= 1;
+  newProf[3] ^= 1;
   const std::string working = "C:\\HXTEMP\\VALENCIA";
   host.createDirectories(working);
   for (const auto& [name, bytes] : {std::pair{"horgrup.dbf", newGrup}, std::pair{"horprof.dbf", newProf}}) {
