@@ -60,7 +60,7 @@ class RefusingFileSystem : public files::MemoryFileSystem {
  public:
   explicit RefusingFileSystem(files::FileError refusal) : refusal_(std::move(refusal)) {}
   std::unique_ptr<files::File> create(const std::string& path, files::Share share,
-                                     const files::Permissions& atMost) override {
+                                      const files::Permissions& atMost) override {
     if (path == kRunLockPath) throw refusal_;
     return MemoryFileSystem::create(path, share, atMost);
   }
